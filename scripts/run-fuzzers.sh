@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs every built fuzz target for the given number of seconds, seeded from its corpus
+# folder tests/fuzz/<target>_corpus when there is one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+for fuzzer in build-fuzz/*_fuzz; do
+    name=$(basename "$fuzzer")
+    work=$(mktemp -d)
+    corpus=tests/fuzz/${name}_corpus
+    [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
+    echo "== $name for ${seconds}s"
+    "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$work"
+    rm -rf "$work"
+done
