@@ -11,6 +11,6 @@ case "$kind" in
               cmake --build build-san ;;
     fuzz)     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
                     -DOV_BUILD_FUZZERS=ON -DOV_BUILD_BENCH=OFF >/dev/null
-              cmake --build build-fuzz ;;
+              cmake --build build-fuzz --target fuzzers ;;
     *) echo "usage: scripts/build.sh [normal|sanitize|fuzz]" >&2; exit 2 ;;
 esac

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <ranges>
 #include <vector>
 
 namespace users {
@@ -21,10 +20,28 @@ public:
     T& operator[](std::size_t index) { return *items_[index]; }
 
     // The items in order, as references: `for (const TovUser& user : list.Items())`.
-    auto Items() const {
-        return items_ | std::views::transform(
-                            [](const std::unique_ptr<T>& item) -> const T& { return *item; });
-    }
+    // A plain iterator rather than a ranges view: clang's ranges support rejects the view
+    // with this standard library.
+    class TConstIterator {
+    public:
+        explicit TConstIterator(typename std::vector<std::unique_ptr<T>>::const_iterator at)
+            : at_(at) {}
+        const T& operator*() const { return **at_; }
+        TConstIterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        bool operator!=(const TConstIterator& other) const { return at_ != other.at_; }
+
+    private:
+        typename std::vector<std::unique_ptr<T>>::const_iterator at_;
+    };
+    struct TItemsView {
+        const std::vector<std::unique_ptr<T>>& items;
+        TConstIterator begin() const { return TConstIterator(items.begin()); }
+        TConstIterator end() const { return TConstIterator(items.end()); }
+    };
+    TItemsView Items() const { return TItemsView{items_}; }
 
     // The first item for which `matches` holds, or nullptr.
     template <class Predicate>

@@ -1,0 +1,180 @@
+#include "host/http_listener.h"
+
+#include <httplib.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "host/query.h"
+
+namespace host {
+namespace {
+
+// Any path, including decoded ones that hold line breaks.
+constexpr const char* kAnyPath = R"([\s\S]*)";
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+TFields FormFields(std::string_view body) {
+    TFields fields;
+    for (TQueryItem& item : SplitQuery(body)) {
+        if (item.Name.empty() && item.Item.empty())
+            continue;
+        if (item.Name.empty() && item.Item.find('=') == std::string::npos) {
+            fields.emplace_back(std::move(item.Item), std::string());
+            continue;
+        }
+        fields.emplace_back(std::move(item.Name), std::move(item.Value));
+    }
+    return fields;
+}
+
+TRequest ToRequest(const httplib::Request& source) {
+    TRequest request;
+    request.Method = source.method;
+    request.Target = source.target;
+    for (std::size_t index = 0; index < source.get_header_value_count("Cookie"); ++index) {
+        for (auto& cookie : ParseCookieHeader(source.get_header_value("Cookie", index))) {
+            request.Cookies.push_back(std::move(cookie));
+        }
+    }
+    if (source.is_multipart_form_data()) {
+        for (const auto& [name, part] : source.files) {
+            if (part.filename.empty() && part.content_type.empty()) {
+                request.ContentFields.emplace_back(name, part.content);
+                continue;
+            }
+            if (part.filename.empty())
+                continue;  // a file input left empty
+            request.Files.push_back({name, part.filename, part.content});
+        }
+        return request;
+    }
+    const std::string type = source.get_header_value("Content-Type");
+    if (type.starts_with("application/x-www-form-urlencoded")) {
+        request.ContentFields = FormFields(source.body);
+    }
+    return request;
+}
+
+// A file whose type the server does not name goes out as plain bytes; with no type at all the
+// library would call it "text/plain".
+void SendFile(const std::string& path, std::string content_type, httplib::Response& target) {
+    if (content_type.empty())
+        content_type = "application/octet-stream";
+    auto file = std::make_shared<std::ifstream>(path, std::ios::binary);
+    file->seekg(0, std::ios::end);
+    const std::streamoff size = file->tellg();
+    file->seekg(0, std::ios::beg);
+    if (!*file || size < 0) {
+        target.status = 404;
+        return;
+    }
+    target.set_content_provider(
+        static_cast<std::size_t>(size), content_type,
+        [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            char buffer[64 * 1024];
+            file->clear();
+            file->seekg(static_cast<std::streamoff>(offset));
+            const std::size_t wanted = std::min(length, sizeof buffer);
+            file->read(buffer, static_cast<std::streamsize>(wanted));
+            const std::streamsize got = file->gcount();
+            if (got <= 0)
+                return false;
+            return sink.write(buffer, static_cast<std::size_t>(got));
+        });
+}
+
+void ToResponse(const TAnswer& answer, httplib::Response& target) {
+    target.status = answer.Status;
+    for (const std::string& cookie : answer.SetCookies)
+        target.set_header("Set-Cookie", cookie);
+    if (!answer.FilePath.empty()) {
+        SendFile(answer.FilePath, answer.ContentType, target);
+        return;
+    }
+    target.body = answer.Body;
+    if (!answer.ContentType.empty())
+        target.set_header("Content-Type", answer.ContentType);
+}
+
+}  // namespace
+
+struct THttpListener::TImpl {
+    httplib::Server Server;
+    // A stop may come (from a signal thread) before the accept loop runs; these two flags
+    // make sure it is never lost.
+    std::atomic<bool> StopRequested = false;
+    std::atomic<bool> Running = false;
+};
+
+THttpListener::THttpListener(TServe serve) : impl_(std::make_unique<TImpl>()) {
+    httplib::Server& server = impl_->Server;
+    // Only SO_REUSEADDR: the library's default also sets SO_REUSEPORT, which would let a
+    // second server bind a port that is already taken instead of reporting it.
+    server.set_socket_options([](socket_t socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    const auto handler = [serve = std::move(serve)](const httplib::Request& request,
+                                                    httplib::Response& response) {
+        ToResponse(serve(ToRequest(request)), response);
+    };
+    server.Get(kAnyPath, handler);
+    server.Post(kAnyPath, handler);
+}
+
+THttpListener::~THttpListener() = default;
+
+bool THttpListener::Bind(const std::string& address, int port) {
+    if (port == 0) {
+        port_ = impl_->Server.bind_to_any_port(address);
+        return port_ > 0;
+    }
+    if (!impl_->Server.bind_to_port(address, port))
+        return false;
+    port_ = port;
+    return true;
+}
+
+void THttpListener::Run() {
+    impl_->Running = true;
+    if (!impl_->StopRequested)
+        impl_->Server.listen_after_bind();
+    impl_->Running = false;
+}
+
+void THttpListener::Stop() {
+    impl_->StopRequested = true;
+    while (impl_->Running && !impl_->Server.is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    impl_->Server.stop();
+}
+
+TFields ParseCookieHeader(std::string_view header) {
+    TFields cookies;
+    std::size_t start = 0;
+    while (start < header.size()) {
+        const std::size_t end = std::min(header.find(';', start), header.size());
+        const std::string_view pair = Trim(header.substr(start, end - start));
+        const std::size_t equals = pair.find('=');
+        if (equals != std::string_view::npos) {
+            cookies.emplace_back(std::string(Trim(pair.substr(0, equals))),
+                                 std::string(Trim(pair.substr(equals + 1))));
+        }
+        start = end + 1;
+    }
+    return cookies;
+}
+
+}  // namespace host

@@ -1,0 +1,122 @@
+#include "host/http_listener.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "db/db_engine.h"
+#include "host/main_server.h"
+#include "support/folders.h"
+#include "users/user_manager.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A raw connection that sends only the start of a request and then keeps silent.
+class THalfRequest {
+public:
+    explicit THalfRequest(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        const std::string start = "GET /img/a.css HTTP/1.1\r\nHost: x\r\n";
+        connected_ = connected_ && ::send(socket_, start.data(), start.size(), 0) > 0;
+    }
+    ~THalfRequest() { ::close(socket_); }
+    bool Connected() const { return connected_; }
+
+private:
+    int socket_;
+    bool connected_ = false;
+};
+
+// A server with no database (as with an empty database path), serving a site folder.
+class ListenerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        site_ = fs::temp_directory_path() / ("host_listener_" + std::to_string(::getpid()));
+        fs::create_directories(site_ / "img");
+        fs::create_directories(site_ / "html");
+        std::ofstream(site_ / "img" / "a.css") << "body{}";
+        std::ofstream(site_ / "img" / "data.bin") << "bytes";
+        std::ofstream(site_ / "html" / "login.html") << "[title]|[action]|[content]";
+        support::SetAppPath(site_.string());
+        server_ = std::make_unique<TMainServer>(engine_, users_);
+        ASSERT_TRUE(server_->Listen("127.0.0.1", 0));
+        runner_ = std::thread([this] { server_->Run(); });
+    }
+    void TearDown() override {
+        server_->Stop();
+        runner_.join();
+        server_.reset();
+        fs::remove_all(site_);
+    }
+
+    fs::path site_;
+    db::TDBEngine engine_;
+    users::TovUserManager users_;
+    std::unique_ptr<TMainServer> server_;
+    std::thread runner_;
+};
+
+TEST_F(ListenerTest, AHalfSentRequestDoesNotHoldUpOtherClients) {
+    THalfRequest stalled(server_->Port());
+    ASSERT_TRUE(stalled.Connected());
+    httplib::Client client("127.0.0.1", server_->Port());
+    // Well below the server's read timeout: a server that read one request at a time would
+    // still be waiting for the stalled client.
+    client.set_read_timeout(2, 0);
+    const auto answer = client.Get("/img/a.css");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_EQ(answer->body, "body{}");
+    EXPECT_EQ(answer->get_header_value("Content-Type"), "text/css");
+}
+
+TEST_F(ListenerTest, AFileOfNoKnownTypeGoesOutAsPlainBytes) {
+    httplib::Client client("127.0.0.1", server_->Port());
+    const auto answer = client.Get("/img/data.bin");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->body, "bytes");
+    // Not "text/plain", which the library would add for a missing type.
+    EXPECT_EQ(answer->get_header_value("Content-Type"), "application/octet-stream");
+}
+
+TEST_F(ListenerTest, WithoutADatabaseTheLoginPageAsksForThePassword) {
+    httplib::Client client("127.0.0.1", server_->Port());
+    const auto answer = client.Get("/?fm=1&pg=1");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_TRUE(answer->body.starts_with("Login|?login|Password<br>"));
+    EXPECT_EQ(answer->get_header_value("Set-Cookie"),
+              "ovreturn=/?fm=1&pg=1; Max-Age=600; HttpOnly; SameSite=Lax; Path=/");
+    // The password is right, but the new session cannot read its forms: logged, 500.
+    const auto login = client.Post("/?login", "pwd=", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->status, 500);
+    EXPECT_EQ(server_->Sessions.Count(), 0u);
+}
+
+TEST_F(ListenerTest, APortInUseIsReported) {
+    TMainServer second(engine_, users_);
+    EXPECT_FALSE(second.Listen("127.0.0.1", server_->Port()));
+}
+
+TEST(ParseCookieHeader, SplitsPairsAndTrimsBlanks) {
+    const TFields expected = {{"id", "abc"}, {"ovreturn", "/?fm=1"}, {"empty", ""}};
+    EXPECT_EQ(ParseCookieHeader("id=abc;  ovreturn=/?fm=1 ;empty=; junk"), expected);
+}
+
+}  // namespace
+}  // namespace host
