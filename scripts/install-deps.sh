@@ -9,8 +9,12 @@ packages=(
     libcairo2-dev libstb-dev libicu-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    curl
+    curl chromium
 )
+# Browser tests run under Node.js; use the machine's own when it has one.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    packages+=(nodejs npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -499,7 +499,8 @@ TEST_F(PagesTest, RoleConditionsLimitWhatAUserSeesAndChanges) {
     // save is refused; order 1 may change.
     const std::string page = Get("/?fm=1&pg=1&rec=2");
     EXPECT_TRUE(Part(page, "B").starts_with("<input  disabled type=submit value=\"OK\">"));
-    EXPECT_TRUE(Part(page, "B").ends_with("&del'\" disabled >"));
+    EXPECT_TRUE(Part(page, "B").find("&del'\" disabled >&nbsp;<select id=tmplts>") !=
+                std::string::npos);
     EXPECT_NE(Part(page, "C").find("&tbl=3&new'\" disabled ></div>"), std::string::npos);
     EXPECT_TRUE(Post("/?fm=1&pg=1&rec=2&post", "f1=Changed").starts_with("ERROR Access denied"));
     EXPECT_EQ(Post("/?fm=1&pg=1&rec=1&post", "f1=Changed&f2=1"), Redirect("?fm=1&pg=1"));

@@ -1,0 +1,41 @@
+#pragma once
+// The edit page of one record (actions "rec" and "row"): the form's controls at their places
+// with the record's values, its child grids and calculated labels, the messages of the last
+// save or delete (shown once) and the buttons OK, Back, Delete and, with print templates, the
+// template choice and Print. The page posts to the save action.
+
+#include <string>
+
+namespace db {
+class TDBEngine;
+}
+namespace forms {
+class TovForm;
+}
+namespace host {
+class THtmlShow;
+class TSession;
+}  // namespace host
+
+namespace pages {
+
+// The record passes the role's record filter for the form (a role without one passes every
+// record). A filter that cannot be translated admits no record.
+bool RecordInRoleFilter(host::TSession& session, db::TDBEngine& engine, forms::TovForm& form,
+                        int rec_id);
+
+// The user may view the form and its record `rec_id` (the role's record filter).
+bool RecordViewable(host::TSession& session, db::TDBEngine& engine, int form_id, int rec_id);
+
+// The buttons text from the page's CanEdit, CanDelete and ParentEditable.
+std::string EditButtonsHtml(const host::THtmlShow& page, const forms::TovForm& form);
+
+// The session's messages of the last save or delete: each line with "<br>", then DeleteError.
+std::string EditErrorsHtml(const host::TSession& session);
+
+// The page ("editform.html" filled). Throws host::ENotFound for an unknown form; a record the
+// user may not view gives the "Access denied" page. Consumes the session's messages, also
+// when the page fails.
+std::string ShowEditPage(host::THtmlShow& page, db::TDBEngine& engine);
+
+}  // namespace pages
