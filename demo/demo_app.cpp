@@ -22,16 +22,23 @@ const char* const kSystemTables = R"(
     );
 )";
 
-void BuildDemo(db::TDBEngine& engine) {
+std::vector<TDemoForm> DemoForms() {
+    return {CustomersForm(), ProductsForm(), OrdersForm(), OrderLinesForm()};
+}
+
+void BuildDemo(db::TDBEngine& engine, const TSampleContext& context) {
     engine.Execute(kSystemTables);
-    for (const TDemoForm& form : {ContactsForm()}) {
+    for (const TDemoForm& form : DemoForms()) {
         engine.Execute(form.Schema);
         engine.ExecuteStatement("insert into ov_forms (id, form) values (?, ?)",
                                 {db::TValue(form.Id), db::TValue(form.Definition)});
         if (form.FillSample)
-            form.FillSample(engine);
+            form.FillSample(engine, context);
         engine.Commit();
     }
+    engine.ExecuteStatement("insert into ov_users (id, users, roles) values (1, ?, ?)",
+                            {db::TValue(UsersXml()), db::TValue(RolesXml())});
+    engine.Commit();
 }
 
 }  // namespace demo

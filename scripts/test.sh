@@ -6,11 +6,15 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
 
+# The browser tests' pinned playwright-core (drives Debian's chromium; no browser download).
+(cd tests/e2e/browser && npm ci --no-audit --no-fund >/dev/null)
+
 scripts/build.sh normal
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 scripts/build.sh sanitize
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-san --output-on-failure -j "$jobs"
+# The browser journeys already ran against the normal build.
+ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-san --output-on-failure -j "$jobs" -LE browser
 
 if compgen -G "tests/fuzz/*_fuzz.cpp" >/dev/null; then
     scripts/build.sh fuzz

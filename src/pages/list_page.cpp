@@ -181,8 +181,10 @@ TListCondition ListCondition(host::TSession& session, db::TDBEngine& engine, for
     if (!role_filter.empty()) {
         try {
             std::string role = filters::FormFilterSql(session, form, role_filter, &engine);
+            // Bracketed: the parser joins alternatives with a bare "or", which would otherwise
+            // let rows past the user's own filter.
             if (!role.empty()) {
-                parts.push_back(std::move(role));
+                parts.push_back("(" + role + ")");
             }
         } catch (const filters::EFilterParserError& error) {
             return {std::string(kNoRecords), error.what()};
