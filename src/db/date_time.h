@@ -4,21 +4,12 @@
 #include <cstdint>
 
 #include "db/value.h"
+#include "support/locale_format.h"
 
 namespace db {
 
-struct TDateParts {
-    int Year = 1899;
-    int Month = 12;
-    int Day = 30;
-};
-
-struct TTimeParts {
-    int Hour = 0;
-    int Minute = 0;
-    int Second = 0;
-    int Millisecond = 0;
-};
+using TDateParts = support::TDateParts;
+using TTimeParts = support::TTimeParts;
 
 // Whole days from 1899-12-30 for a proleptic Gregorian date (no range check).
 int64_t DaysFromDate(const TDateParts& date);

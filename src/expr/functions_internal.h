@@ -85,8 +85,31 @@ TValue FDate(const TCall& call);
 TValue Period(const TCall& call);
 TValue Age(const TCall& call);
 
-// Grids and the database: functions_grid.cpp. Their bodies are not written yet; a call
-// raises an error naming the function.
-TValue NotAvailable(const TCall& call);
+// Child grids and the current record's place: functions_grid.cpp
+TValue Count(const TCall& call);
+TValue Sum(const TCall& call);
+TValue Avg(const TCall& call);
+TValue Max(const TCall& call);
+TValue Min(const TCall& call);
+TValue CountIf(const TCall& call);
+TValue SumIf(const TCall& call);
+TValue AvgIf(const TCall& call);
+TValue MaxIf(const TCall& call);
+TValue MinIf(const TCall& call);
+TValue Merge(const TCall& call);
+TValue SumPeriod(const TCall& call);
+TValue RecNo(const TCall& call);
+TValue RecId(const TCall& call);
+
+// Records of any form: functions_grid_db.cpp
+TValue ObjId(const TCall& call);
+TValue DbGet(const TCall& call);
+TValue DbSum(const TCall& call);
+TValue DbAvg(const TCall& call);
+TValue DbMax(const TCall& call);
+TValue DbMin(const TCall& call);
+TValue DbCount(const TCall& call);
+TValue DbGetId(const TCall& call);
+TValue DbGetById(const TCall& call);
 
 }  // namespace expr::fn

@@ -1,8 +1,7 @@
 #include "files/file_pages.h"
 
 #include <filesystem>
-#include <sstream>
-#include <streambuf>
+#include <fstream>
 
 #include "db/db_engine.h"
 #include "files/page_names.h"
@@ -76,15 +75,6 @@ std::string FieldQuery(const TTarget<TField>& target) {
            TFieldKind<TField>::kLastColumn + " from " + forms::TableName(target.Form.Id) +
            " where id=" + std::to_string(target.RecId);
 }
-
-// Reads the uploaded bytes in place: the host hands them over in memory for now.
-class TMemoryBuffer : public std::streambuf {
-public:
-    explicit TMemoryBuffer(const std::string& bytes) {
-        char* begin = const_cast<char*>(bytes.data());
-        setg(begin, begin, begin + bytes.size());
-    }
-};
 
 std::string UploadRefused(std::string_view message) {
     return host::ErrorPage(support::Tr(support::rs::error), message);
@@ -168,11 +158,15 @@ std::string TFilePages::Receive(host::THtmlShow& page, const std::string& client
     const TTempFile temp(folder + SafeUploadName(client_name));
     const uint64_t limit = MaxUploadBytes();
     switch (SpoolToFile(content, temp.Path(), limit)) {
-        case TSpoolResult::TooLarge:
-            return UploadRefused("The file is larger than the upload limit of " + SizeText(limit) +
-                                 ".");
+        case TSpoolResult::TooLarge: {
+            std::string message = support::Tr(support::rs::uploadtoolarge);
+            const size_t at = message.find("%s");
+            if (at != std::string::npos)
+                message.replace(at, 2, SizeText(limit));
+            return UploadRefused(host::HtmlEscape(message));
+        }
         case TSpoolResult::Empty:
-            return UploadRefused("The uploaded file is empty.");
+            return UploadRefused(host::HtmlEscape(support::Tr(support::rs::uploadempty)));
         case TSpoolResult::Written:
             break;
     }
@@ -276,8 +270,10 @@ void RegisterFilePages(host::TRouteTable& routes, db::TDBEngine& engine, TRecord
     const auto receive = [](auto handler) {
         return [handler](host::THtmlShow& page) {
             const host::TUploadedFile& file = page.Request->Files.front();
-            TMemoryBuffer buffer(file.Content);
-            std::istream content(&buffer);
+            // The host received the file into a spool file, which it removes after the answer.
+            std::ifstream content(file.SpoolPath, std::ios::binary);
+            if (!content)
+                throw support::EFileError("Unable to open file \"" + file.SpoolPath + "\"");
             return handler(page, file.FileName, content);
         };
     };

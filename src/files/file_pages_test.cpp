@@ -390,13 +390,17 @@ TEST_F(FilePagesTest, RegisteredRoutesTakeTheOneUploadedFile) {
     EXPECT_EQ(routes.Find("imgup")->Input, host::TRouteInput::OneFile);
     EXPECT_EQ(routes.Find("flup")->Input, host::TRouteInput::OneFile);
 
+    // The host hands the upload over as a spool file, which stays its own.
+    const std::string spool = database_.Folder().string() + "/.upload-1";
+    WriteFile(spool, "%PDF-1.4");
     host::TRequest request;
-    request.Files.push_back({"file", "C:\\docs\\report.pdf", "%PDF-1.4"});
+    request.Files.push_back({"file", "C:\\docs\\report.pdf", spool, 8});
     page_.Request = &request;
     Request("fm=3&pg=1&rec=12&flup=8");
     EXPECT_EQ(routes.Find("flup")->Handler(page_), host::RedirectPage("?fm=3&pg=1&rec=12"));
     EXPECT_EQ(Column("select f8 from t3 where id=12"), "%PDF-1.4");
     EXPECT_EQ(Column("select f8d from t3 where id=12"), "report");
+    EXPECT_TRUE(fs::exists(spool));
 }
 
 TEST(PageNames, SafeExtensionKeepsOnlyPlainExtensions) {

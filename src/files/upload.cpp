@@ -11,6 +11,26 @@ namespace {
 
 std::atomic<uint64_t> max_upload_bytes{kDefaultMaxUploadBytes};
 
+// A Linux file name holds at most 255 bytes, while a name made on another system may hold 255
+// characters of two or three bytes each; the storage folder's copy may also get a "n-" prefix.
+constexpr size_t kMaxNameBytes = 200;
+constexpr size_t kMaxExtensionBytes = 16;
+
+// A longer name keeps its extension and loses the end of the rest, cut between two UTF-8
+// characters.
+std::string Shortened(std::string name) {
+    if (name.size() <= kMaxNameBytes)
+        return name;
+    const size_t dot = name.rfind('.');
+    const bool keeps_extension =
+        dot != std::string::npos && dot > 0 && name.size() - dot <= kMaxExtensionBytes;
+    const std::string extension = keeps_extension ? name.substr(dot) : std::string();
+    size_t keep = kMaxNameBytes - extension.size();
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+        --keep;
+    return name.substr(0, keep) + extension;
+}
+
 }  // namespace
 
 uint64_t MaxUploadBytes() {
@@ -32,7 +52,7 @@ std::string SafeUploadName(std::string_view client_name) {
     }
     if (name.empty() || name == "." || name == "..")
         return "upload";
-    return name;
+    return Shortened(std::move(name));
 }
 
 TTempFile::~TTempFile() {

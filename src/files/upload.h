@@ -18,7 +18,8 @@ void SetMaxUploadBytes(uint64_t bytes);
 
 // The client's file name reduced to a plain name for a file inside one folder: the part after
 // its last "/" or "\", with control characters dropped. A name that would still address
-// something else ("", ".", "..") becomes "upload".
+// something else ("", ".", "..") becomes "upload". A name over 200 bytes is shortened to
+// fit the file system, keeping its extension.
 std::string SafeUploadName(std::string_view client_name);
 
 // A file that is removed when this object ends, whether the work with it succeeded or not.

@@ -8,7 +8,13 @@
 #include <fstream>
 #include <thread>
 
+#include "host/html.h"
+#include "host/http_text.h"
+#include "host/page_frame.h"
 #include "host/query.h"
+#include "support/folders.h"
+#include "support/log.h"
+#include "support/strconsts.h"
 
 namespace host {
 namespace {
@@ -38,7 +44,8 @@ TFields FormFields(std::string_view body) {
     return fields;
 }
 
-TRequest ToRequest(const httplib::Request& source) {
+// The method, target and cookies of a request; the body is read separately.
+TRequest RequestHead(const httplib::Request& source) {
     TRequest request;
     request.Method = source.method;
     request.Target = source.target;
@@ -46,22 +53,6 @@ TRequest ToRequest(const httplib::Request& source) {
         for (auto& cookie : ParseCookieHeader(source.get_header_value("Cookie", index))) {
             request.Cookies.push_back(std::move(cookie));
         }
-    }
-    if (source.is_multipart_form_data()) {
-        for (const auto& [name, part] : source.files) {
-            if (part.filename.empty() && part.content_type.empty()) {
-                request.ContentFields.emplace_back(name, part.content);
-                continue;
-            }
-            if (part.filename.empty())
-                continue;  // a file input left empty
-            request.Files.push_back({name, part.filename, part.content});
-        }
-        return request;
-    }
-    const std::string type = source.get_header_value("Content-Type");
-    if (type.starts_with("application/x-www-form-urlencoded")) {
-        request.ContentFields = FormFields(source.body);
     }
     return request;
 }
@@ -107,6 +98,83 @@ void ToResponse(const TAnswer& answer, httplib::Response& target) {
         target.set_header("Content-Type", answer.ContentType);
 }
 
+// Room for the form fields and part headers that come with the largest file.
+constexpr uint64_t kBodyAllowance = 1024 * 1024;
+
+// "50 MB" for whole mebibytes, otherwise the bytes.
+std::string LimitText(uint64_t bytes) {
+    constexpr uint64_t kMebibyte = 1024 * 1024;
+    if (bytes >= kMebibyte && bytes % kMebibyte == 0)
+        return std::to_string(bytes / kMebibyte) + " MB";
+    return std::to_string(bytes) + " bytes";
+}
+
+// The page of a body over the limit; it is sent before the request reaches a session.
+void RefuseTooLarge(uint64_t max_file_bytes, httplib::Response& response) {
+    std::string message = support::Tr(support::rs::uploadtoolarge);
+    const std::size_t at = message.find("%s");
+    if (at != std::string::npos)
+        message.replace(at, 2, LimitText(max_file_bytes));
+    std::string page;
+    try {
+        page = ErrorPage(support::Tr(support::rs::error), HtmlEscape(message));
+    } catch (const std::exception&) {
+        page = HtmlEscape(message);  // no error template: the message alone still says why
+    }
+    response.status = 413;
+    response.set_header("Connection", "close");
+    response.set_content(page, "text/html; charset=utf-8");
+}
+
+// Reads the body of a POST through the library's content reader: multipart parts into
+// `body` as they arrive, any other body whole (a form post; the payload limit bounds it).
+bool ReadBody(const httplib::Request& source, const httplib::ContentReader& reader,
+              TRequestBody& body) {
+    bool read = false;
+    if (source.is_multipart_form_data()) {
+        read = reader(
+            [&body](const httplib::MultipartFormData& part) {
+                return body.StartPart(part.name, part.filename, part.content_type);
+            },
+            [&body](const char* data, std::size_t length) {
+                return body.Append(std::string_view(data, length));
+            });
+    } else {
+        read = reader([&body](const char* data, std::size_t length) {
+            return body.Append(std::string_view(data, length));
+        });
+    }
+    return body.Finish() && read;
+}
+
+void ServePost(const THttpListener::TServe& serve, uint64_t max_file_bytes,
+               const httplib::Request& source, httplib::Response& response,
+               const httplib::ContentReader& reader) {
+    // Declared first, so that its spool files go only after the answer has been built.
+    TRequestBody body(max_file_bytes, max_file_bytes + kBodyAllowance, support::CachePath());
+    const bool read = ReadBody(source, reader, body);
+    // A body whose announced length is over the payload limit the library skips unread
+    // into memory and marks 413.
+    if (body.State() == TRequestBody::TState::TooLarge || response.status == 413) {
+        RefuseTooLarge(max_file_bytes, response);
+        return;
+    }
+    if (body.State() == TRequestBody::TState::Failed)
+        support::LogError("EFileError", body.Error());
+    if (!read) {
+        response.status = body.State() == TRequestBody::TState::Failed ? 500 : 400;
+        response.set_content(ServerErrorPage(), "text/html; charset=utf-8");
+        return;
+    }
+    TRequest request = RequestHead(source);
+    body.MoveInto(request);
+    const std::string type = source.get_header_value("Content-Type");
+    if (!source.is_multipart_form_data() && type.starts_with("application/x-www-form-urlencoded")) {
+        request.ContentFields = FormFields(body.PlainBody());
+    }
+    ToResponse(serve(request), response);
+}
+
 }  // namespace
 
 struct THttpListener::TImpl {
@@ -125,12 +193,19 @@ THttpListener::THttpListener(TServe serve) : impl_(std::make_unique<TImpl>()) {
         int yes = 1;
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
-    const auto handler = [serve = std::move(serve)](const httplib::Request& request,
-                                                    httplib::Response& response) {
-        ToResponse(serve(ToRequest(request)), response);
-    };
-    server.Get(kAnyPath, handler);
-    server.Post(kAnyPath, handler);
+    // Answers go out in several small writes; without TCP_NODELAY a keep-alive client waits
+    // about 40 ms on each for the delayed acknowledgement.
+    server.set_tcp_nodelay(true);
+    const uint64_t max_file_bytes = MaxUploadBytes();
+    server.set_payload_max_length(max_file_bytes + kBodyAllowance);
+    server.Get(kAnyPath, [serve](const httplib::Request& request, httplib::Response& response) {
+        ToResponse(serve(RequestHead(request)), response);
+    });
+    server.Post(kAnyPath, [serve = std::move(serve), max_file_bytes](
+                              const httplib::Request& request, httplib::Response& response,
+                              const httplib::ContentReader& reader) {
+        ServePost(serve, max_file_bytes, request, response, reader);
+    });
 }
 
 THttpListener::~THttpListener() = default;

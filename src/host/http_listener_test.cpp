@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "db/db_engine.h"
@@ -111,6 +112,104 @@ TEST_F(ListenerTest, WithoutADatabaseTheLoginPageAsksForThePassword) {
 TEST_F(ListenerTest, APortInUseIsReported) {
     TMainServer second(engine_, users_);
     EXPECT_FALSE(second.Listen("127.0.0.1", server_->Port()));
+}
+
+// A bare listener with a small upload limit whose serve function notes what each request
+// carried, reading the spool files while the request is served.
+class UploadListenerTest : public ::testing::Test {
+protected:
+    static constexpr uint64_t kLimit = 16;
+
+    void SetUp() override {
+        site_ = fs::temp_directory_path() / ("host_upload_" + std::to_string(::getpid()));
+        fs::create_directories(site_ / "html");
+        std::ofstream(site_ / "html" / "error.html") << "ERROR [title] [content]";
+        support::SetAppPath(site_.string());
+        SetMaxUploadBytes(kLimit);
+        listener_ = std::make_unique<THttpListener>([this](const TRequest& request) {
+            const std::lock_guard lock(mutex_);
+            ++served_;
+            fields_ = request.ContentFields;
+            files_.clear();
+            for (const TUploadedFile& file : request.Files) {
+                std::ifstream spool(file.SpoolPath, std::ios::binary);
+                const std::string content((std::istreambuf_iterator<char>(spool)), {});
+                files_.push_back(
+                    {file.FieldName + "|" + file.FileName + "|" + content, file.SpoolPath});
+            }
+            return TAnswer{.Body = "served"};
+        });
+        SetMaxUploadBytes(kDefaultMaxUploadBytes);  // the listener took its limit when made
+        ASSERT_TRUE(listener_->Bind("127.0.0.1", 0));
+        runner_ = std::thread([this] { listener_->Run(); });
+    }
+    void TearDown() override {
+        listener_->Stop();
+        runner_.join();
+        fs::remove_all(site_);
+    }
+    httplib::Client Client() const { return httplib::Client("127.0.0.1", listener_->Port()); }
+    // Spool files left in the cache folder.
+    int SpoolFiles() const {
+        if (!fs::exists(site_ / "cache"))
+            return 0;
+        return static_cast<int>(std::distance(fs::directory_iterator(site_ / "cache"), {}));
+    }
+
+    fs::path site_;
+    std::unique_ptr<THttpListener> listener_;
+    std::thread runner_;
+    std::mutex mutex_;
+    int served_ = 0;
+    TFields fields_;
+    std::vector<std::pair<std::string, std::string>> files_;  // what arrived, spool path
+};
+
+TEST_F(UploadListenerTest, FilesReachTheHandlerOnDiskAndGoWithTheAnswer) {
+    const httplib::MultipartFormDataItems items = {
+        {"note", "some text", "", ""},
+        {"file", std::string("0123456789abcde\0", 16), "C:\\docs\\a.bin",
+         "application/octet-stream"},                   // exactly the limit, with a zero byte
+        {"other", "", "", "application/octet-stream"},  // a file input left empty
+    };
+    const auto answer = Client().Post("/?fm=1&pg=1&rec=2&flup=3", items);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_EQ(answer->body, "served");
+    const std::lock_guard lock(mutex_);
+    EXPECT_EQ(fields_, (TFields{{"note", "some text"}}));
+    ASSERT_EQ(files_.size(), 1u);
+    EXPECT_EQ(files_[0].first, "file|C:\\docs\\a.bin|" + std::string("0123456789abcde\0", 16));
+    EXPECT_TRUE(files_[0].second.starts_with((site_ / "cache" / ".upload-").string()));
+    EXPECT_FALSE(fs::exists(files_[0].second));
+    EXPECT_EQ(SpoolFiles(), 0);
+}
+
+TEST_F(UploadListenerTest, AnUploadOverTheLimitIsRefusedWithAPageAndStoresNothing) {
+    const std::string too_large(kLimit + 1, 'x');
+    // A multipart body within the payload limit but with a file one byte over the limit, and
+    // a body whose announced length alone is over the payload limit.
+    const auto part = Client().Post(
+        "/?flup=3", httplib::MultipartFormDataItems{{"file", too_large, "a.bin", "text/plain"}});
+    const auto whole = Client().Post("/?post", std::string(2 * 1024 * 1024, 'x'),
+                                     "application/x-www-form-urlencoded");
+    for (const auto* answer : {&part, &whole}) {
+        ASSERT_TRUE(*answer);
+        EXPECT_EQ((*answer)->status, 413);
+        EXPECT_EQ((*answer)->body,
+                  "ERROR Error The file is larger than the upload limit of 16 bytes.\r\n");
+    }
+    const std::lock_guard lock(mutex_);
+    EXPECT_EQ(served_, 0);
+    EXPECT_EQ(SpoolFiles(), 0);
+}
+
+TEST_F(UploadListenerTest, FormPostsStillArriveAsFields) {
+    const auto answer = Client().Post("/?post", "a=1&b=x+y&c", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->body, "served");
+    const std::lock_guard lock(mutex_);
+    EXPECT_EQ(fields_, (TFields{{"a", "1"}, {"b", "x y"}, {"c", ""}}));
 }
 
 TEST(ParseCookieHeader, SplitsPairsAndTrimsBlanks) {

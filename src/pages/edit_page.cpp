@@ -78,6 +78,9 @@ std::unique_ptr<db::TQuery> OpenRecord(host::TSession& session, db::TDBEngine& e
     std::unique_ptr<db::TQuery> record =
         engine.OpenQuery(forms::FormSelectSql(form, 0, 0) + " where " + forms::TableName(form.Id) +
                          ".id=" + std::to_string(rec_id));
+    if (record->IsEmpty()) {
+        throw host::ENotFound("Record not found: " + std::to_string(rec_id));
+    }
     forms::SetFormDisplayFormats(*session.FormManager, form, *record);
     return record;
 }

@@ -123,6 +123,10 @@ std::string Trimmed(std::string_view text) {
 void SetGeneratedValues(db::TDBEngine& engine, const forms::TovForm& form, db::TQuery& row) {
     const TNow now = Now();
     for (const forms::TovField* field : forms::GetFields(form)) {
+        // An object field shows a column of its lookup's form and has none of its own.
+        if (Is<forms::TovObjectField>(field)) {
+            continue;
+        }
         db::TField& column = row.FieldByName(forms::ColumnName(field->Id));
         if (const auto* date = dynamic_cast<const forms::TovDateEdit*>(field)) {
             if (date->DateNow) {

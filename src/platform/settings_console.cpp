@@ -5,6 +5,7 @@
 #include <charconv>
 #include <functional>
 #include <istream>
+#include <limits>
 #include <optional>
 #include <ostream>
 
@@ -132,6 +133,8 @@ const std::vector<TKey>& Keys() {
          }},
         {"Session time", "SessionTime", false,
          IntegerKey(&TAppSettings::SessionTime, 0, kMaxSessionTime)},
+        {"MaxUploadSize", "", false,
+         IntegerKey(&TAppSettings::MaxUploadSize, 1, std::numeric_limits<int>::max())},
         {"ShortDateFormat", "", false, LocaleTextKey(&support::TLocale::ShortDateFormat)},
         {"LongTimeFormat", "", false, LocaleTextKey(&support::TLocale::LongTimeFormat)},
         {"DecimalSeparator", "", false,
@@ -183,6 +186,7 @@ void Show(const TAppSettings& settings, std::ostream& out) {
         << "Port=" << settings.Port << "\n"
         << "Password=" << Masked(settings.Password, settings.PasswordUnreadable()) << "\n"
         << "Session time=" << settings.SessionTime << "\n"
+        << "MaxUploadSize=" << settings.MaxUploadSize << "\n"
         << "[Locale]\n"
         << "ShortDateFormat=" << settings.Locale.ShortDateFormat << "\n"
         << "LongTimeFormat=" << settings.Locale.LongTimeFormat << "\n"
@@ -194,8 +198,9 @@ void Show(const TAppSettings& settings, std::ostream& out) {
 bool NeedsRestart(const TAppSettings& before, const TAppSettings& after) {
     return before.Database != after.Database || before.Port != after.Port ||
            before.Password != after.Password || before.SessionTime != after.SessionTime ||
-           before.Language != after.Language || before.RemoteDB != after.RemoteDB ||
-           before.DBUser != after.DBUser || before.DBPassword != after.DBPassword ||
+           before.MaxUploadSize != after.MaxUploadSize || before.Language != after.Language ||
+           before.RemoteDB != after.RemoteDB || before.DBUser != after.DBUser ||
+           before.DBPassword != after.DBPassword ||
            before.Locale.ShortDateFormat != after.Locale.ShortDateFormat ||
            before.Locale.LongTimeFormat != after.Locale.LongTimeFormat ||
            before.Locale.DecimalSeparator != after.Locale.DecimalSeparator;
@@ -212,7 +217,8 @@ bool ApplyArguments(const std::vector<std::string>& arguments, std::istream& in,
         if (key == nullptr) {
             err << "Unknown setting \"" << name << "\". Known settings: Language, Database, "
                 << "RemoteDB, Templates, DBUser, DBPassword, Port, Password, \"Session time\" "
-                << "(or SessionTime), ShortDateFormat, LongTimeFormat, DecimalSeparator.\n";
+                << "(or SessionTime), MaxUploadSize, ShortDateFormat, LongTimeFormat, "
+                << "DecimalSeparator.\n";
             return false;
         }
         std::string value;

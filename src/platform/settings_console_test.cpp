@@ -62,6 +62,8 @@ TEST_F(SettingsConsoleTest, RefusesBadArgumentsAndWritesNothing) {
         {"Port=65536"},
         {"Session time=100001"},
         {"SessionTime=-1"},
+        {"MaxUploadSize=0"},  // a limit must let something through
+        {"MaxUploadSize=1.5"},
         {"RemoteDB=maybe"},
         {"Language=de"},
         {"DecimalSeparator=,,"},
@@ -89,6 +91,7 @@ TEST_F(SettingsConsoleTest, RestartMessageOnlyForSettingsTakenUpAtStart) {
         {{"Port=8081"}, true},
         {{"Session time=5"}, true},
         {{"SessionTime=6"}, true},
+        {{"MaxUploadSize=200"}, true},
         {{"Language=ru"}, true},
         {{"RemoteDB=1"}, true},
         {{"Password=new"}, true},
@@ -103,6 +106,7 @@ TEST_F(SettingsConsoleTest, RestartMessageOnlyForSettingsTakenUpAtStart) {
     EXPECT_EQ(settings.Templates, "/srv/print");
     EXPECT_EQ(settings.Port, 8081);
     EXPECT_EQ(settings.SessionTime, 6);
+    EXPECT_EQ(settings.MaxUploadSize, 200);
     EXPECT_EQ(settings.Password, "new");
     EXPECT_EQ(settings.Database, "other.fdb");
 }
@@ -112,6 +116,7 @@ TEST_F(SettingsConsoleTest, ShowsSettingsWithPasswordsMaskedAndWritesNothing) {
     ASSERT_EQ(Run({}), 0);
     EXPECT_NE(out_.str().find("Password=********\n"), std::string::npos);
     EXPECT_NE(out_.str().find("Port=8080\n"), std::string::npos);
+    EXPECT_NE(out_.str().find("Session time=0\nMaxUploadSize=50\n"), std::string::npos);
     EXPECT_EQ(out_.str().find("old"), std::string::npos);
     EXPECT_EQ(out_.str().find("quillbrow"), std::string::npos);
     EXPECT_EQ(File(), before);

@@ -157,6 +157,14 @@ std::optional<std::vector<int>> ReadNumberParts(std::string_view text, char sepa
 
 }  // namespace
 
+int64_t DaysFromDateParts(const TDateParts& date) {
+    return DaysFromCivil(date.Year, date.Month, date.Day) - kDayOfDayZero;
+}
+
+TDateParts DatePartsFromDays(int64_t days) {
+    return CivilFromDays(days + kDayOfDayZero);
+}
+
 std::optional<double> EncodeDate(int year, int month, int day) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
         day > DaysInMonth(year, month)) {

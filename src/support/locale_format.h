@@ -17,6 +17,7 @@
 // E+ E- e+ e- followed by zeros an exponent; up to three sections "positive;negative;zero".
 // Quoted text and other characters are copied, before or after the number as they stand.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,10 @@ struct TTimeParts {
     int Hour = 0, Minute = 0, Second = 0, Millisecond = 0;
     friend bool operator==(const TTimeParts&, const TTimeParts&) = default;
 };
+
+// Whole days from 1899-12-30 of a proleptic Gregorian date, and back; no range check.
+int64_t DaysFromDateParts(const TDateParts& date);
+TDateParts DatePartsFromDays(int64_t days);
 
 // nullopt for a day that does not exist or a year outside 1..9999.
 std::optional<double> EncodeDate(int year, int month, int day);

@@ -260,6 +260,10 @@ void TAppSettings::Load(const std::string& file_name, TUnreadableSecret unreadab
     DBUser = text(kGeneral, "DBUser", defaults.DBUser);
     Port = integer(kServer, "Port", defaults.Port);
     SessionTime = integer(kServer, "Session time", defaults.SessionTime);
+    MaxUploadSize = integer(kServer, "MaxUploadSize", defaults.MaxUploadSize);
+    if (MaxUploadSize < 1) {
+        MaxUploadSize = defaults.MaxUploadSize;  // no upload limit of zero or less
+    }
     Locale.ShortDateFormat = text(kLocale, "ShortDateFormat", defaults.Locale.ShortDateFormat);
     Locale.LongTimeFormat = text(kLocale, "LongTimeFormat", defaults.Locale.LongTimeFormat);
     const std::string separator = text(kLocale, "DecimalSeparator", "");
@@ -312,6 +316,7 @@ void TAppSettings::Save(const std::string& file_name) {
     Put(kServer, "Port", std::to_string(Port));
     Put(kServer, "Password", std::move(password));
     Put(kServer, "Session time", std::to_string(SessionTime));
+    Put(kServer, "MaxUploadSize", std::to_string(MaxUploadSize));
     Put(kLocale, "ShortDateFormat", Locale.ShortDateFormat);
     Put(kLocale, "LongTimeFormat", Locale.LongTimeFormat);
     Put(kLocale, "DecimalSeparator", std::string(1, Locale.DecimalSeparator));

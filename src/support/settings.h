@@ -51,6 +51,8 @@ public:
     int Port = 80;
     std::string Password;  // login password when the database defines no users
     int SessionTime = 0;   // idle minutes until a session ends; 0 never
+    // The largest uploaded file in megabytes; a value below 1 in the file reads as the default.
+    int MaxUploadSize = 50;
     // [Locale]
     TLocale Locale;
 

@@ -52,6 +52,7 @@ TEST_F(SettingsFileTest, MissingFileGivesDefaults) {
     EXPECT_EQ(settings.Port, 80);
     EXPECT_EQ(settings.Password, "");
     EXPECT_EQ(settings.SessionTime, 0);
+    EXPECT_EQ(settings.MaxUploadSize, 50);
     EXPECT_EQ(settings.DBUser, "sysdba");
     EXPECT_EQ(settings.DBPassword, "quillbrow");
     EXPECT_EQ(settings.Locale.ShortDateFormat, "dd.mm.yyyy");
@@ -65,6 +66,7 @@ TEST_F(SettingsFileTest, ReadsValuesByTheirKinds) {
         bool RemoteDB;
         int Port;
         int SessionTime;
+        int MaxUploadSize = 50;
     };
     const TCase cases[] = {
         {"[General]\nRemoteDB=yes", false, 80, 0},
@@ -77,6 +79,10 @@ TEST_F(SettingsFileTest, ReadsValuesByTheirKinds) {
         {"[Server]\nPort=80x", false, 80, 0},
         {"[Server]\nPort=99999999999", false, 80, 0},
         {"Port=81\n[Server]", false, 80, 0},  // a key outside its section is not it
+        {"[Server]\nMaxUploadSize=200", false, 80, 0, 200},
+        {"[Server]\nMaxUploadSize=0", false, 80, 0, 50},  // no limit of zero: the default
+        {"[Server]\nMaxUploadSize=-5", false, 80, 0, 50},
+        {"[Server]\nMaxUploadSize=big", false, 80, 0, 50},
     };
     for (const TCase& test_case : cases) {
         SCOPED_TRACE(test_case.Line);
@@ -85,6 +91,7 @@ TEST_F(SettingsFileTest, ReadsValuesByTheirKinds) {
         EXPECT_EQ(settings.RemoteDB, test_case.RemoteDB);
         EXPECT_EQ(settings.Port, test_case.Port);
         EXPECT_EQ(settings.SessionTime, test_case.SessionTime);
+        EXPECT_EQ(settings.MaxUploadSize, test_case.MaxUploadSize);
     }
 }
 
@@ -95,11 +102,12 @@ TEST_F(SettingsFileTest, FreshFileHasEveryKeyInOrder) {
     settings.RemoteDB = true;
     settings.Port = 8080;
     settings.SessionTime = 15;
+    settings.MaxUploadSize = 120;
     settings.Save(file_);
     EXPECT_EQ(MaskProtected(Read()),
               "[General]\nLanguage=ru\nDatabase=/data/app.fdb\nRemoteDB=1\nTemplates=\n"
               "DBUser=sysdba\nDBPassword=<protected>\n"
-              "[Server]\nPort=8080\nPassword=\nSession time=15\n"
+              "[Server]\nPort=8080\nPassword=\nSession time=15\nMaxUploadSize=120\n"
               "[Locale]\nShortDateFormat=dd.mm.yyyy\nLongTimeFormat=hh:nn:ss\n"
               "DecimalSeparator=.\n");
 }
@@ -114,7 +122,7 @@ TEST_F(SettingsFileTest, SaveKeepsUnknownKeysSectionsAndComments) {
     EXPECT_EQ(MaskProtected(Read()),
               "; site settings\n[General]\nDatabase=new.fdb\nExtra=kept\nLanguage=\n"
               "RemoteDB=0\nTemplates=\nDBUser=sysdba\nDBPassword=<protected>\n\n"
-              "[Plugins]\nName=x\n[Server]\nPort=81\nPassword=\nSession time=0\n"
+              "[Plugins]\nName=x\n[Server]\nPort=81\nPassword=\nSession time=0\nMaxUploadSize=50\n"
               "[Locale]\nShortDateFormat=dd.mm.yyyy\nLongTimeFormat=hh:nn:ss\n"
               "DecimalSeparator=.\n");
 }

@@ -114,6 +114,27 @@ struct TResourceString {
     X(formqrynotfound, "rsformqrynotfound", "Form or query not found: %s") \
     X(fieldnotdate, "rsfieldnotdate", "Field [%s] not date") \
     X(formnotfound, "rsformnotfound", "Form [%s] not found") \
+    X(unknowntoken, "rsunknowntoken", "Unknown token") \
+    X(unknownobject, "rsunknownobject", "Unknown object") \
+    X(unexpectedeof, "rsunexpectedeof", "Unexpected end of file") \
+    X(propassignexpected, "rspropassignexpected", "Property assignment expected") \
+    X(objectstoodeep, "rsobjectstoodeep", "Objects nested too deeply") \
+    X(invalidinteger, "rsinvalidinteger", "'%s' is not a valid integer value") \
+    X(invalidfloat, "rsinvalidfloat", "'%s' is not a valid floating point value") \
+    X(exprtoodeep, "rsexprtoodeep", "Expression is nested too deeply") \
+    X(labelcycle, "rslabelcycle", "Calculated label [%s] depends on itself") \
+    X(varsnotavail, "rsvarsnotavail", "In this expression variables are not available") \
+    X(funcnotavail, "rsfuncnotavail", "Function %s is not available yet") \
+    X(reportfieldsnotavail, "rsreportfieldsnotavail", "Report fields are not available in this expression") \
+    X(invalidargument, "rsinvalidargument", "Invalid argument") \
+    X(notanumber, "rsnotanumber", "'%s' is not a valid number") \
+    X(notadate, "rsnotadate", "'%s' is not a valid date") \
+    X(notatime, "rsnotatime", "'%s' is not a valid time") \
+    X(nulltoboolean, "rsnulltoboolean", "Could not convert Null into Boolean") \
+    X(cannotconvert, "rscannotconvert", "Could not convert %s into %s") \
+    X(outofrange, "rsoutofrange", "Value out of range: %s") \
+    X(uploadtoolarge, "rsuploadtoolarge", "The file is larger than the upload limit of %s.") \
+    X(uploadempty, "rsuploadempty", "The uploaded file is empty.") \
     X(about, "rsabout", "Publishes Orvella database applications to web browsers")
 // clang-format on
 

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/app/page_routes.h"
 #include "host/app/startup.h"
 #include "host/main_server.h"
 #include "pages/list_page_routes.h"
@@ -118,6 +119,9 @@ int Serve(const TStopSignals& stop_signals) {
     // --- record pages: list, edit, new, post, del ---
     pages::RegisterRecordPages(server->Routes(), objects->Engine());
     // --- end of record pages ---
+    // --- image and file pages, filter and sort pages ---
+    app::RegisterFileAndFilterPages(server->Routes(), objects->Engine());
+    app::ApplyUploadLimit(settings.MaxUploadSize);
     if (!server->Listen("0.0.0.0", settings.Port)) {
         return 1;
     }

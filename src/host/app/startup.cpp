@@ -4,8 +4,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "db/db_engine.h"
+#include "host/request.h"
 #include "support/file_utils.h"
 #include "support/folders.h"
 #include "support/locale.h"
@@ -35,12 +37,23 @@ void EnsureCacheFolder() {
     }
 }
 
+void RemoveStaleSpoolFiles() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(support::CachePath(), error)) {
+        if (entry.path().filename().string().starts_with(host::kSpoolPrefix)) {
+            std::error_code ignored;
+            std::filesystem::remove(entry.path(), ignored);
+        }
+    }
+}
+
 std::unique_ptr<TProcessObjects> TProcessObjects::Start() {
     support::TAppSettings& settings = support::AppSettings();
     settings.Load();
     support::SetCurrentLocale(settings.Locale);
     support::LoadTranslation(settings.Language);
     EnsureCacheFolder();
+    RemoveStaleSpoolFiles();
 
     auto objects = std::make_unique<TProcessObjects>();
     if (settings.Database.empty()) {

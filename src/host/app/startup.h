@@ -42,4 +42,8 @@ private:
 // Creates AppPath + "cache/" when it does not exist (one level: the site folder exists).
 void EnsureCacheFolder();
 
+// Removes the upload spool files that a run ended by a crash left in the cache folder (a
+// running server removes each at the end of its request).
+void RemoveStaleSpoolFiles();
+
 }  // namespace app
