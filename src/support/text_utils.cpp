@@ -9,13 +9,20 @@ namespace support {
 
 namespace {
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    size_t position = 0;
-    while ((position = text.find(from, position)) != std::string::npos) {
-        text.replace(position, from.size(), to);
-        position += to.size();
+// Builds a new text rather than replacing in place: one pass, and it avoids a false
+// -Wrestrict warning of GCC 12 on std::string::replace.
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    std::string result;
+    result.reserve(text.size());
+    size_t start = 0;
+    size_t found = 0;
+    while ((found = text.find(from, start)) != std::string_view::npos) {
+        result.append(text.substr(start, found - start));
+        result.append(to);
+        start = found + from.size();
     }
-    return text;
+    result.append(text.substr(start));
+    return result;
 }
 
 std::vector<std::string> Split(std::string_view text, std::string_view delimiter) {
