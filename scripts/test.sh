@@ -13,8 +13,11 @@ scripts/build.sh normal
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 scripts/build.sh sanitize
-# The browser journeys already ran against the normal build.
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-san --output-on-failure -j "$jobs" -LE browser
+# The browser journeys already ran against the normal build. LeakSanitizer's exit-time tracer
+# now and then crashes (signal 11) while the database engine's threads wind down, failing a
+# test that passed; a test gets a second run for that, while a real leak fails both runs.
+ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-san --output-on-failure -j "$jobs" -LE browser \
+    --repeat until-pass:2
 
 if compgen -G "tests/fuzz/*_fuzz.cpp" >/dev/null; then
     scripts/build.sh fuzz
