@@ -12,6 +12,6 @@ if [ ! -d "$site" ]; then
     cp -r dist/html dist/img dist/languages dist/templates "$site"/
     [ -d dist/help ] && cp -r dist/help "$site"/
     build/ovdemo "$site"/demo.fdb
-    build/ovwebserv settings --root "$site" DatabasePath=demo.fdb Port=8080 >/dev/null
+    build/ovwebserv settings --root "$site" Database=demo.fdb Port=8080 >/dev/null
 fi
 exec build/ovwebserv serve --root "$site"

@@ -103,6 +103,23 @@ TEST_F(LookupTest, LookupFilterAndRoleFilterBothLimitTheRecords) {
               "<option value=4>Alta</option><option value=2>bergen</option>");
 }
 
+// The record's own choice outside the lookup's filter stays selected, so that saving the
+// record does not clear it; a record the role may not see keeps its id but not its text.
+TEST_F(LookupTest, ChoiceOutsideTheFilterIsKeptSelected) {
+    auto& lookup = SourceBound<TovLookupComboBox>(4);
+    lookup.Filter = "[Region] = 2";
+    page_.SetRecord({{"f4", TFieldType::Integer, db::TValue(4)}});
+    EXPECT_EQ(EditLookupOptions(page_.Context, lookup, TLookupKey::ById),
+              "<option value=\"\"></value><option value=2>bergen</option>"
+              "<option value=4 selected>Alta</option>");
+
+    page_.SetRole(R"(<fright form="7" visible="1" applyselcondtoobj="1" )"
+                  R"(selcond="[City] &lt;&gt; 'Alta'"/>)");
+    EXPECT_EQ(EditLookupOptions(page_.Context, lookup, TLookupKey::ById),
+              "<option value=\"\"></value><option value=2>bergen</option>"
+              "<option value=4 selected>4</option>");
+}
+
 TEST_F(LookupTest, BrokenFilterTurnsTheBoxIntoItsErrorMessage) {
     auto& lookup = SourceBound<TovLookupComboBox>(4);
     lookup.Filter = "[No such field] = 1";

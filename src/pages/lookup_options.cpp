@@ -1,9 +1,12 @@
+#include <algorithm>
+
 #include "db/db_engine.h"
 #include "db/query.h"
 #include "filters/filter_sql.h"
 #include "filters/lookup_list.h"
 #include "forms/field_values.h"
 #include "forms/form_manager.h"
+#include "forms/form_sql.h"
 #include "host/html.h"
 #include "host/html_show.h"
 #include "host/session.h"
@@ -31,6 +34,24 @@ std::string RoleCondition(TRenderContext& context, const forms::TovComboBox& fie
 std::string OptionById(const std::string& id, const std::string& text, const std::string& cur) {
     return "<option value=" + id + (id == cur ? " selected" : "") + ">" + host::HtmlEscape(text) +
            "</option>";
+}
+
+bool IsRecordId(const std::string& text) {
+    return !text.empty() && text.size() < 19 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The record's own choice stays on the page even when the lookup's filter no longer offers it
+// (an inactive customer, say): otherwise saving any other field would silently clear the
+// reference. Its text is shown only when the role may see that record; else its id.
+std::string KeptOption(TRenderContext& context, const forms::TovComboBox& field,
+                       const std::string& id) {
+    std::string condition = forms::TableName(field.SourceTId) + ".id=" + id;
+    if (const std::string role = RoleCondition(context, field); !role.empty())
+        condition = "(" + role + ") and " + condition;
+    const auto rows = context.Engine.OpenQuery(filters::LookupListSql(field, condition));
+    const std::string text = rows->IsEmpty() ? id : forms::FieldText(rows->Fields(1));
+    return "<option value=" + id + " selected>" + host::HtmlEscape(text) + "</option>";
 }
 
 }  // namespace
@@ -62,7 +83,9 @@ std::string EditLookupOptions(TRenderContext& context, const forms::TovComboBox&
     for (rows->First(); !rows->Eof(); rows->Next()) {
         const std::string text = forms::FieldText(rows->Fields(1));
         if (key == TLookupKey::ById) {
-            html += OptionById(rows->Fields(0).AsString(), text, cur);
+            const std::string id = rows->Fields(0).AsString();
+            selected = selected || id == cur;
+            html += OptionById(id, text, cur);
             continue;
         }
         const bool same = support::Utf8SameText(text, cur);
@@ -72,6 +95,8 @@ std::string EditLookupOptions(TRenderContext& context, const forms::TovComboBox&
     }
     if (key == TLookupKey::ByText && !selected && !cur.empty())
         html += "<option value=\"" + cur + "\" selected>" + cur + "</option>";
+    if (key == TLookupKey::ById && !selected && IsRecordId(cur))
+        html += KeptOption(context, field, cur);
     return html;
 }
 
