@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "db/db_engine.h"
+#include "db/testing/free_port.h"
 #include "forms/form_sql.h"
 #include "forms/lfm_parser.h"
 
@@ -216,18 +217,6 @@ TStatementTimes TimeStatements(db::TDBEngine& engine, int page) {
     return times;
 }
 
-int FreePort() {
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
-}
-
 // `ovwebserv serve --root <site>` while the object lives.
 class TServer {
 public:
@@ -372,7 +361,7 @@ void BenchListPage(const std::string& server_program, double seconds) {
     std::printf("  page %-5d                      %7.2f ms %7.2f ms %6.2f ms\n", kDeepPage,
                 deep.CountMs, deep.PageMs, deep.CountMs + deep.PageMs);
 
-    const int port = FreePort();
+    const int port = db::testing::FreeLoopbackPort();
     WriteSettings(site, database, port);
     {
         const TServer server(server_program, site, port);
@@ -417,7 +406,7 @@ void BenchSessionMemory(const std::string& server_program, const std::string& de
         std::printf("\n%s failed: no session figures\n", demo_program.c_str());
         return;
     }
-    const int port = FreePort();
+    const int port = db::testing::FreeLoopbackPort();
     WriteSettings(site, database, port);
     {
         const TServer server(server_program, site, port);

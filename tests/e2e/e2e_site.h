@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "db/db_engine.h"
+#include "db/testing/free_port.h"
 #include "db/testing/temp_database.h"
 
 extern char** environ;
@@ -45,19 +46,6 @@ inline void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// A port that was free a moment ago.
-inline int FreePort() {
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
-}
-
 // The site folder: settings naming the copied database, and minimal templates.
 class TSite {
 public:
@@ -74,7 +62,7 @@ public:
             fs::copy_file(built.Path(), folder_ / "app.fdb");
             database = (folder_ / "app.fdb").string();
         }
-        port_ = FreePort();
+        port_ = db::testing::FreeLoopbackPort();
         WriteFile(folder_ / "ovwebserv.cfg", "[General]\nDatabase=" + database +
                                                  "\n[Server]\nPort=" + std::to_string(port_) +
                                                  "\n" + server_settings);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "db/testing/free_port.h"
 #include "db/testing/temp_database.h"
 
 extern char** environ;
@@ -125,18 +126,6 @@ private:
     int err_ = -1;
 };
 
-int FreePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
 // A fresh site folder with a settings file.
 class StartupTest : public ::testing::Test {
 protected:
@@ -148,7 +137,7 @@ protected:
     void WriteSettings(const std::string& general) const {
         std::ofstream(root_ + "/ovwebserv.cfg")
             << "[General]\n"
-            << general << "[Server]\nPort=" << FreePort() << "\n";
+            << general << "[Server]\nPort=" << db::testing::FreeLoopbackPort() << "\n";
     }
     std::string ReadFile(const std::string& name) const {
         std::ifstream in(root_ + "/" + name);
