@@ -1,7 +1,9 @@
 // Cost of the record list page: a generated form of 100,000 records with one lookup into a
 // form of 10,000 records, its page 2 and a deep page requested from the real server on
 // loopback, beside the two statements the page runs (count and page query) timed alone
-// through the database engine. Then the memory each logged-in session of the demo takes.
+// through the database engine. Then a page of 20 records with picture thumbnails beside the same
+// page without them (the thumbnails are stored bytes: no picture is decoded), and the memory
+// each logged-in session of the demo takes.
 //
 //   bench_list_page [--server PATH] [--demo PATH] [--seconds N]
 // PATH defaults to ovwebserv / ovdemo beside this program. Embedded Firebird lets only one
@@ -33,8 +35,11 @@
 
 #include "db/db_engine.h"
 #include "db/testing/free_port.h"
+#include "files/image_codec.h"
+#include "files/stored_content.h"
 #include "forms/form_sql.h"
 #include "forms/lfm_parser.h"
+#include "sample_photo.h"
 
 extern char** environ;
 
@@ -123,6 +128,52 @@ const char* const kGroupsForm = R"(object fmGroups: TovForm
 end
 )";
 
+// Form 3 lists 20 photos with their thumbnails; form 4 lists the same names without a picture.
+constexpr int kPhotoCount = 20;
+const char* const kPhotosForm = R"(object fmPhotos: TovForm
+  Id = 3
+  FormCaption = 'Photos'
+  object edTitle: TovEdit
+    Id = 31
+    FieldName = 'Title'
+  end
+  object imPhoto: TovDBImage
+    Id = 32
+    FieldName = 'Photo'
+    ThumbSize = 100
+  end
+  object grPhotos: TovGrid
+    Id = 0
+    Columns = <
+      item
+        Tag = 31
+        Width = 200
+      end
+      item
+        Tag = 32
+        Width = 110
+      end>
+  end
+end
+)";
+const char* const kTitlesForm = R"(object fmTitles: TovForm
+  Id = 4
+  FormCaption = 'Titles'
+  object edTitle: TovEdit
+    Id = 41
+    FieldName = 'Title'
+  end
+  object grTitles: TovGrid
+    Id = 0
+    Columns = <
+      item
+        Tag = 41
+        Width = 200
+      end>
+  end
+end
+)";
+
 // The bench user "bench" with password "bench" (MD5 digest), no role.
 const char* const kSchema = R"(
     create table ov_forms (id integer not null primary key, form blob sub_type text);
@@ -135,12 +186,18 @@ const char* const kSchema = R"(
     create generator gen_t1;
     create table t2 (id integer not null primary key, f11 varchar(200));
     create generator gen_t2;
+    create table t3 (id integer not null primary key, f31 varchar(200),
+                     f32 blob sub_type binary, f32src varchar(1000), f32dest varchar(255),
+                     f32thumb blob sub_type binary);
+    create table t4 (id integer not null primary key, f41 varchar(200));
 )";
 
 void BuildDatabase(db::TDBEngine& engine) {
     engine.Execute(kSchema);
     engine.ExecuteStatement("insert into ov_forms (id, form) values (1, ?)", {kItemsForm});
     engine.ExecuteStatement("insert into ov_forms (id, form) values (2, ?)", {kGroupsForm});
+    engine.ExecuteStatement("insert into ov_forms (id, form) values (3, ?)", {kPhotosForm});
+    engine.ExecuteStatement("insert into ov_forms (id, form) values (4, ?)", {kTitlesForm});
     engine.ExecuteStatement(
         "insert into ov_users (id, users, roles) values (1, '<users><user id=\"1\" "
         "name=\"bench\" password=\"1d28d258250876fb7dde22a17436ef9c\" roleid=\"0\"/></users>', "
@@ -162,6 +219,35 @@ void BuildDatabase(db::TDBEngine& engine) {
         "mod(:i, " +
         std::to_string(kGroupCount) + ") + 1, mod(:i, 2)); i = i + 1; end end");
     engine.Commit();
+}
+
+// Stores a 3000 x 2000 photo in each record of form 3 as an upload does (thumbnail made then);
+// returns the milliseconds one photo takes to decode, what a page would pay per picture if it
+// made thumbnails while listing.
+double StorePhotos(db::TDBEngine& engine, const fs::path& folder) {
+    const std::string photo = (folder / "photo.jpg").string();
+    const std::string bytes = bench::SamplePhotoJpeg(3000, 2000, 1);
+    std::ofstream(photo, std::ios::binary) << bytes;
+    forms::TovDBImage field;
+    field.Id = 32;
+    field.ThumbSize = 100;
+    for (int id = 1; id <= kPhotoCount; ++id) {
+        const db::TValue title("Photo " + std::to_string(id));
+        engine.ExecuteStatement("insert into t3 (id, f31) values (?, ?)", {db::TValue(id), title});
+        engine.ExecuteStatement("insert into t4 (id, f41) values (?, ?)", {db::TValue(id), title});
+        const auto row = engine.OpenQuery(
+            "select id, f32, f32src, f32dest, f32thumb from t3 where id = ?", {db::TValue(id)});
+        row->Edit();
+        files::StoreImage(photo, field, *row);
+        row->Post();
+        engine.ApplyQuery(*row);
+    }
+    engine.Commit();
+    fs::remove(photo);
+    const auto start = TClock::now();
+    if (!files::DecodeImage(bytes))
+        throw std::runtime_error("the sample photo does not decode");
+    return std::chrono::duration<double, std::milli>(TClock::now() - start).count();
 }
 
 struct TStats {
@@ -339,10 +425,26 @@ TStats Load(const TServer& server, const std::string& cookie, const std::string&
     return total;
 }
 
+// The page of form 3 (20 thumbnails) beside the page of form 4 (the same titles, no picture).
+void BenchThumbnailPage(const TServer& server, const std::string& cookie, double seconds,
+                        double decode_ms) {
+    Load(server, cookie, "/?fm=3", 1, 0.5);  // warm up
+    Load(server, cookie, "/?fm=4", 1, 0.5);
+    const double with = Load(server, cookie, "/?fm=3", 1, seconds).Median();
+    const double without = Load(server, cookie, "/?fm=4", 1, seconds).Median();
+    std::printf("\nlist of %d records, 1 connection, p50: with thumbnails %.2f ms, without %.2f ms"
+                " (ratio %.2f)\n",
+                kPhotoCount, with, without, with / without);
+    std::printf("  making the thumbnails while listing would decode %d photos of 3000x2000: "
+                "+%.0f ms a page (%.0f ms each)\n",
+                kPhotoCount, kPhotoCount * decode_ms, decode_ms);
+}
+
 void BenchListPage(const std::string& server_program, double seconds) {
     const fs::path site = MakeSite("ov_bench_list_");
     const fs::path database = site / "bench.fdb";
     TStatementTimes page2, deep;
+    double decode_ms = 0;
     {
         db::TDBEngine engine;
         engine.SetDatabase(database.string());
@@ -351,6 +453,7 @@ void BenchListPage(const std::string& server_program, double seconds) {
         BuildDatabase(engine);
         std::printf("generated %d records (+%d lookup records) in %.1f s\n", kItemCount,
                     kGroupCount, std::chrono::duration<double>(TClock::now() - start).count());
+        decode_ms = StorePhotos(engine, site);
         page2 = TimeStatements(engine, 2);
         deep = TimeStatements(engine, kDeepPage);
         engine.Disconnect();
@@ -393,6 +496,7 @@ void BenchListPage(const std::string& server_program, double seconds) {
                                 server_ms / (statements.CountMs + statements.PageMs), server_ms);
                 }
             }
+            BenchThumbnailPage(server, cookie, seconds, decode_ms);
         }
     }
     fs::remove_all(site);

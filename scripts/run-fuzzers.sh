@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+# The same sanitizer runtime setting as the sanitizer tests (see scripts/test.sh).
+export ASAN_OPTIONS=${ASAN_OPTIONS:-intercept_tls_get_addr=0}
 for fuzzer in build-fuzz/*_fuzz; do
     name=$(basename "$fuzzer")
     work=$(mktemp -d)

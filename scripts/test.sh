@@ -13,11 +13,13 @@ scripts/build.sh normal
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 scripts/build.sh sanitize
-# The browser journeys already ran against the normal build. LeakSanitizer's exit-time tracer
-# now and then crashes (signal 11) while the database engine's threads wind down, failing a
-# test that passed; a test gets a second run for that, while a real leak fails both runs.
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-san --output-on-failure -j "$jobs" -LE browser \
-    --repeat until-pass:2
+# The browser journeys already ran against the normal build. intercept_tls_get_addr=0: the
+# sanitizer runtime of GCC 12 and clang 14 mistakes some dynamic TLS blocks for the header of
+# pre-2.25 glibc and reads bogus bounds from them, so LeakSanitizer's exit-time tracer crashes
+# (signal 11) after a test passed. Leaks are still checked; the runtime only stops tracking
+# the blocks that __tls_get_addr hands out.
+ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
+    ctest --test-dir build-san --output-on-failure -j "$jobs" -LE browser
 
 if compgen -G "tests/fuzz/*_fuzz.cpp" >/dev/null; then
     scripts/build.sh fuzz
