@@ -287,7 +287,7 @@ struct TStatementTimes {
 TStatementTimes TimeStatements(db::TDBEngine& engine, int page) {
     const std::unique_ptr<forms::TovForm> form = forms::TLfmParser().Parse(kItemsForm);
     const std::string page_sql =
-        forms::FormSelectSql(*form, (page - 1) * kPageSize, kPageSize) + " order by f1";
+        forms::FormListSelectSql(*form, (page - 1) * kPageSize, kPageSize) + " order by f1";
     const std::string count_sql = "select count(id) from t1";
     for (int warm = 0; warm < 3; ++warm) {
         engine.OpenQuery(count_sql);
@@ -336,7 +336,7 @@ public:
     httplib::Client Client() const {
         httplib::Client client("127.0.0.1", port_);
         client.set_url_encode(false);
-        client.set_connection_timeout(1, 0);
+        client.set_connection_timeout(10, 0);
         client.set_read_timeout(30, 0);
         return client;
     }
@@ -394,6 +394,7 @@ TStats Load(const TServer& server, const std::string& cookie, const std::string&
             int connections, double seconds) {
     std::vector<TStats> per_connection(connections);
     std::atomic<bool> failed = false;
+    std::string failure;  // the first failure, written by the thread that set `failed`
     const auto end = TClock::now() + std::chrono::duration<double>(seconds);
     std::vector<std::thread> threads;
     for (int index = 0; index < connections; ++index) {
@@ -405,7 +406,9 @@ TStats Load(const TServer& server, const std::string& cookie, const std::string&
                 const auto before = TClock::now();
                 const auto answer = client.Get(target, headers);
                 if (!answer || answer->status != 200) {
-                    failed = true;
+                    if (!failed.exchange(true))
+                        failure = answer ? "status " + std::to_string(answer->status)
+                                         : httplib::to_string(answer.error());
                     return;
                 }
                 per_connection[index].Latencies.push_back(
@@ -416,7 +419,7 @@ TStats Load(const TServer& server, const std::string& cookie, const std::string&
     for (std::thread& thread : threads)
         thread.join();
     if (failed)
-        throw std::runtime_error("a request for " + target + " failed");
+        throw std::runtime_error("a request for " + target + " failed: " + failure);
     TStats total;
     total.Seconds = seconds;
     for (const TStats& stats : per_connection)

@@ -53,10 +53,13 @@ std::unique_ptr<db::TQuery> OpenChildRows(db::TDBEngine& engine, const forms::To
                                           std::string_view parent_id) {
     const std::optional<int64_t> id = RecordIdOf(parent_id);
     // The parent's "pid" is qualified: a joined lookup form may be a child table with its own.
-    const std::string sql = forms::FormSelectSql(child, 0, 0) + " where " +
+    const std::string sql = forms::FormListSelectSql(child, 0, 0) + " where " +
                             forms::TableName(child.Id) + ".pid=?" + ChildOrderClause(child);
     // An id that is no number matches no row; Null keeps the result's columns all the same.
-    return engine.OpenQuery(sql, {id ? db::TValue(*id) : db::TValue::Null()});
+    std::vector<db::TValue> params(1, db::TValue::Null());
+    if (id)
+        params[0] = db::TValue(*id);
+    return engine.OpenQuery(sql, params);
 }
 
 }  // namespace

@@ -64,9 +64,9 @@ void AddLookupJoin(const TovLookupComboBox& lookup, int position,
     }
 }
 
-}  // namespace
+enum class TContent { Read, Omit };
 
-std::string FormSelectSql(const TovForm& form, int skip, int first) {
+std::string SelectSql(const TovForm& form, int skip, int first, TContent content) {
     const std::string table = TableName(form.Id);
     std::string columns = table + ".id,";
     if (form.PId > 0)
@@ -81,7 +81,11 @@ std::string FormSelectSql(const TovForm& form, int skip, int first) {
                 columns += "null as " + column + ",";
             continue;
         }
-        columns += table + "." + column + ",";
+        const bool stored_content = Is<TovDBImage>(&field) || Is<TovFile>(&field);
+        if (stored_content && content == TContent::Omit)
+            columns += "null as " + column + ",";
+        else
+            columns += table + "." + column + ",";
         if (const auto* lookup = dynamic_cast<const TovLookupComboBox*>(&field)) {
             AddLookupJoin(*lookup, static_cast<int>(position), fields, table, columns, from);
         } else if (Is<TovDBImage>(&field)) {
@@ -98,6 +102,16 @@ std::string FormSelectSql(const TovForm& form, int skip, int first) {
         select += "first " + std::to_string(first) + " skip " + std::to_string(skip) + " ";
     }
     return select + columns + " from " + from;
+}
+
+}  // namespace
+
+std::string FormSelectSql(const TovForm& form, int skip, int first) {
+    return SelectSql(form, skip, first, TContent::Read);
+}
+
+std::string FormListSelectSql(const TovForm& form, int skip, int first) {
+    return SelectSql(form, skip, first, TContent::Omit);
 }
 
 }  // namespace forms

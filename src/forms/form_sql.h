@@ -19,5 +19,9 @@ std::string LookupAlias(int source_form_id, int position);
 // The SELECT of the form's records with lookup texts and object fields, paged by first/skip
 // when either is not 0. Callers append their own " where " and " order by " clauses.
 std::string FormSelectSql(const TovForm& form, int skip, int first);
+// The same SELECT with "null as f<M>" for the content of image and file fields. For record
+// lists: a row shows the stored thumbnail or the file's display name, and reading each row's
+// picture or document would cost far more than the rest of the page.
+std::string FormListSelectSql(const TovForm& form, int skip, int first);
 
 }  // namespace forms

@@ -100,6 +100,13 @@ TEST(FormSql, SelectsEveryFieldKind) {
               "t7_15.f10 as f23l from t3 left join t7 t7_1 on t3.f6=t7_1.id "
               "left join t7 t7_15 on t3.f23=t7_15.id");
     EXPECT_EQ(FormSelectSql(*Parse(kChildForm), 0, 0), "select t4.id,t4.pid,t4.f30 from t4");
+    // A record list leaves out only the pictures and documents themselves.
+    EXPECT_EQ(FormListSelectSql(*form, 20, 20),
+              "select first 20 skip 20 t3.id,t3.f5,t3.f6,t7_1.f8 as f6l,t7_1.f10 as f9,t3.f11,"
+              "t3.f12,t3.f13,t3.f14,t3.f15,t3.f16,null as f17,t3.f17src,t3.f17dest,t3.f17thumb,"
+              "null as f18,t3.f18src,t3.f18dest,t3.f18d,t3.f19,t3.f20,null as f20l,null as f21,"
+              "null as f22,t3.f23,t7_15.f10 as f23l from t3 left join t7 t7_1 on t3.f6=t7_1.id "
+              "left join t7 t7_15 on t3.f23=t7_15.id");
 }
 
 TEST(FormSql, StatementsRunOnARealDatabase) {
@@ -117,6 +124,11 @@ TEST(FormSql, StatementsRunOnARealDatabase) {
     rows->Next();
     EXPECT_TRUE(rows->FieldByName("f6l").IsNull());  // no lookup value: left join keeps the row
     EXPECT_TRUE(rows->FieldByName("f9").IsNull());
+
+    rows = engine.OpenQuery(FormListSelectSql(*form, 0, 1) + " order by t3.id");
+    ASSERT_EQ(rows->RecordCount(), 1);
+    EXPECT_TRUE(rows->FieldByName("f17").IsNull());
+    EXPECT_EQ(rows->FieldByName("f6l").AsString(), "Globex");
 
     rows = engine.OpenQuery(FormSelectSql(*form, 1, 1) + " order by t3.id");
     ASSERT_EQ(rows->RecordCount(), 1);

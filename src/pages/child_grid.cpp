@@ -44,7 +44,7 @@ std::string HeadHtml(const forms::TovForm& child, const forms::TovGrid* list_gri
 // The parent's "pid" is qualified: a joined lookup form may be a child table with its own.
 std::string RowsSql(const forms::TovForm& child, const forms::TovGrid* list_grid,
                     const std::string& parent_id) {
-    std::string sql = forms::FormSelectSql(child, 0, 0) + " where " + forms::TableName(child.Id) +
+    std::string sql = forms::FormListSelectSql(child, 0, 0) + " where " + forms::TableName(child.Id) +
                       ".pid=" + parent_id;
     if (list_grid) {
         sql += GridOrderClause(child, *list_grid);

@@ -95,7 +95,7 @@ std::string TableHead(const forms::TovForm& form, const forms::TovGrid* grid) {
 
 std::string ListSelectSql(const forms::TovForm& form, const forms::TovGrid* grid,
                           const std::string& condition, int page) {
-    std::string sql = forms::FormSelectSql(form, (page - 1) * kListPageSize, kListPageSize);
+    std::string sql = forms::FormListSelectSql(form, (page - 1) * kListPageSize, kListPageSize);
     if (!condition.empty()) {
         sql += " where " + condition;
     }
