@@ -336,7 +336,7 @@ public:
     httplib::Client Client() const {
         httplib::Client client("127.0.0.1", port_);
         client.set_url_encode(false);
-        client.set_connection_timeout(10, 0);
+        client.set_connection_timeout(1, 0);
         client.set_read_timeout(30, 0);
         return client;
     }

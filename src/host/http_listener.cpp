@@ -101,6 +101,14 @@ void ToResponse(const TAnswer& answer, httplib::Response& target) {
 // Room for the form fields and part headers that come with the largest file.
 constexpr uint64_t kBodyAllowance = 1024 * 1024;
 
+// A connection holds a worker while it waits for its next request (up to the keep-alive
+// timeout), and a browser keeps up to six of them open. With the library's default of eight
+// workers two idle browsers would hold up every other user for seconds.
+constexpr size_t kConnectionWorkers = 64;
+// The library listens with a backlog of 5, which drops the connections of a burst (a browser
+// opens six at once) and leaves their clients to retry a second later.
+constexpr int kListenBacklog = 128;
+
 // "50 MB" for whole mebibytes, otherwise the bytes.
 std::string LimitText(uint64_t bytes) {
     constexpr uint64_t kMebibyte = 1024 * 1024;
@@ -183,19 +191,22 @@ struct THttpListener::TImpl {
     // make sure it is never lost.
     std::atomic<bool> StopRequested = false;
     std::atomic<bool> Running = false;
+    int ListenSocket = -1;  // the socket the library made for Bind
 };
 
 THttpListener::THttpListener(TServe serve) : impl_(std::make_unique<TImpl>()) {
     httplib::Server& server = impl_->Server;
     // Only SO_REUSEADDR: the library's default also sets SO_REUSEPORT, which would let a
     // second server bind a port that is already taken instead of reporting it.
-    server.set_socket_options([](socket_t socket) {
+    server.set_socket_options([impl = impl_.get()](socket_t socket) {
         int yes = 1;
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        impl->ListenSocket = socket;
     });
     // Answers go out in several small writes; without TCP_NODELAY a keep-alive client waits
     // about 40 ms on each for the delayed acknowledgement.
     server.set_tcp_nodelay(true);
+    server.new_task_queue = [] { return new httplib::ThreadPool(kConnectionWorkers); };
     const uint64_t max_file_bytes = MaxUploadBytes();
     server.set_payload_max_length(max_file_bytes + kBodyAllowance);
     server.Get(kAnyPath, [serve](const httplib::Request& request, httplib::Response& response) {
@@ -213,11 +224,15 @@ THttpListener::~THttpListener() = default;
 bool THttpListener::Bind(const std::string& address, int port) {
     if (port == 0) {
         port_ = impl_->Server.bind_to_any_port(address);
-        return port_ > 0;
-    }
-    if (!impl_->Server.bind_to_port(address, port))
+    } else if (impl_->Server.bind_to_port(address, port)) {
+        port_ = port;
+    } else {
         return false;
-    port_ = port;
+    }
+    if (port_ <= 0)
+        return false;
+    // Listening again on a listening socket only sets its backlog anew.
+    ::listen(impl_->ListenSocket, kListenBacklog);
     return true;
 }
 

@@ -9,8 +9,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "db/db_engine.h"
 #include "host/main_server.h"
@@ -71,12 +73,16 @@ protected:
     std::thread runner_;
 };
 
-TEST_F(ListenerTest, AHalfSentRequestDoesNotHoldUpOtherClients) {
-    THalfRequest stalled(server_->Port());
-    ASSERT_TRUE(stalled.Connected());
+TEST_F(ListenerTest, HalfSentRequestsDoNotHoldUpOtherClients) {
+    // As many silent connections as four browsers keep open.
+    std::vector<std::unique_ptr<THalfRequest>> stalled;
+    for (int i = 0; i < 24; ++i) {
+        stalled.push_back(std::make_unique<THalfRequest>(server_->Port()));
+        ASSERT_TRUE(stalled.back()->Connected());
+    }
     httplib::Client client("127.0.0.1", server_->Port());
-    // Well below the server's read timeout: a server that read one request at a time would
-    // still be waiting for the stalled client.
+    // Well below the server's read timeout: a server that read one request at a time, or a
+    // few at a time, would still be waiting for the stalled clients.
     client.set_read_timeout(2, 0);
     const auto answer = client.Get("/img/a.css");
     ASSERT_TRUE(answer);
