@@ -395,7 +395,8 @@ TStats Load(const TServer& server, const std::string& cookie, const std::string&
     std::vector<TStats> per_connection(connections);
     std::atomic<bool> failed = false;
     std::string failure;  // the first failure, written by the thread that set `failed`
-    const auto end = TClock::now() + std::chrono::duration<double>(seconds);
+    const auto start = TClock::now();
+    const auto end = start + std::chrono::duration<double>(seconds);
     std::vector<std::thread> threads;
     for (int index = 0; index < connections; ++index) {
         threads.emplace_back([&, index] {
@@ -421,7 +422,8 @@ TStats Load(const TServer& server, const std::string& cookie, const std::string&
     if (failed)
         throw std::runtime_error("a request for " + target + " failed: " + failure);
     TStats total;
-    total.Seconds = seconds;
+    // Until the last answer: requests sent just before the end finish after it.
+    total.Seconds = std::chrono::duration<double>(TClock::now() - start).count();
     for (const TStats& stats : per_connection)
         total.Latencies.insert(total.Latencies.end(), stats.Latencies.begin(),
                                stats.Latencies.end());
