@@ -3,20 +3,14 @@
 // state shown again, and the list that follows it.
 
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { baseUrl, logIn, openBrowser, waitForUrl } from "./harness.mjs";
+import { baseUrl, sharedLogin, waitForUrl } from "./harness.mjs";
 
 const kCustomers = 1;
 const kCategory = "3", kCity = "2", kCredit = "7", kName = "1";
 
-let browser;
-before(async () => {
-    browser = await openBrowser();
-    await logIn(browser.page, "admin", "admin");
-    await waitForUrl(browser.page, /\?fm=1($|&)/);
-});
-after(async () => { await browser?.close(); });
+const browser = sharedLogin();
 
 // The number of the list's last page: the pager's ">|" button, or 1 without a pager.
 async function lastPage(page) {

@@ -4,6 +4,7 @@
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { after, before } from "node:test";
 import { chromium } from "playwright-core";
 
 export const baseUrl = process.env.OV_BASE_URL;
@@ -48,4 +49,20 @@ export async function logIn(page, user, password) {
 // Waits until the browser shows a page whose address matches.
 export async function waitForUrl(page, pattern) {
     await page.waitForURL(pattern, { timeout: 15000 });
+}
+
+// For a test file whose tests share one login as admin: opens a browser and logs in before
+// them (then runs `ready` with the page, when given), closes it after them. The tests read the
+// page as `browser.page` of the object returned.
+export function sharedLogin(ready) {
+    const browser = { page: null };
+    before(async () => {
+        browser.opened = await openBrowser();
+        browser.page = browser.opened.page;
+        await logIn(browser.page, "admin", "admin");
+        await waitForUrl(browser.page, /\?fm=1($|&)/);
+        await ready?.(browser.page);
+    });
+    after(async () => { await browser.opened?.close(); });
+    return browser;
 }

@@ -4,18 +4,12 @@
 // city and deleted again. The steps run in order and share one login.
 
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { baseUrl, logIn, openBrowser, waitForUrl } from "./harness.mjs";
+import { baseUrl, sharedLogin, waitForUrl } from "./harness.mjs";
 
-let browser;
+const browser = sharedLogin();
 let orderUrl;  // the order the steps work on, chosen by the preset step
-before(async () => {
-    browser = await openBrowser();
-    await logIn(browser.page, "admin", "admin");
-    await waitForUrl(browser.page, /\?fm=1($|&)/);
-});
-after(async () => { await browser?.close(); });
 
 // The list's rows as objects keyed by the column heads (a sort position is dropped).
 function gridRows(page, selector = "table.grid") {

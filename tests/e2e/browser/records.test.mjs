@@ -3,20 +3,15 @@
 // Skipped while the server does not serve the list page yet.
 
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { baseUrl, logIn, openBrowser, waitForUrl } from "./harness.mjs";
+import { baseUrl, sharedLogin, waitForUrl } from "./harness.mjs";
 
-let browser;
 let listServed = false;
-before(async () => {
-    browser = await openBrowser();
-    await logIn(browser.page, "admin", "admin");
-    await waitForUrl(browser.page, /\?fm=1($|&)/);
-    const answer = await browser.page.goto(`${baseUrl}/?fm=1&pg=1`);
+const browser = sharedLogin(async (page) => {
+    const answer = await page.goto(`${baseUrl}/?fm=1&pg=1`);
     listServed = answer.status() !== 404;
 });
-after(async () => { await browser?.close(); });
 
 function visibility(locator) {
     return locator.evaluate((element) => getComputedStyle(element).visibility);

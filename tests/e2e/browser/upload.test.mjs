@@ -3,9 +3,9 @@
 // seen on the edit page and as the thumbnail of the product list.
 
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { baseUrl, logIn, openBrowser, waitForUrl } from "./harness.mjs";
+import { baseUrl, sharedLogin, waitForUrl } from "./harness.mjs";
 
 // A 60 x 40 picture of pure magenta, a colour no demo photo has.
 const kMagentaPng = Buffer.from(
@@ -13,13 +13,7 @@ const kMagentaPng = Buffer.from(
     "S0tLS0tLS0tLS0tLS0tLS0tLSy8dc6+uT/3jMYgAAAAASUVORK5CYII=", "base64");
 const kMagenta = [255, 0, 255];
 
-let browser;
-before(async () => {
-    browser = await openBrowser();
-    await logIn(browser.page, "admin", "admin");
-    await waitForUrl(browser.page, /\?fm=1($|&)/);
-});
-after(async () => { await browser?.close(); });
+const browser = sharedLogin();
 
 // The colour at the centre of a loaded picture, read back through a canvas.
 function centreColour(image) {
