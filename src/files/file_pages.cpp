@@ -121,6 +121,7 @@ bool TFilePages::MayChange(host::THtmlShow& page, int form_id, int parent_form_i
         return rights.EditCondOf(id).find_first_not_of(" \t\r\n") == std::string::npos;
     };
     if (!rights.ControlEditable(form_id, field_name) || !rights.MayEdit(form_id) ||
+        (checks_.AddressAllowed && !checks_.AddressAllowed(page)) ||
         !condition_holds(form_id, session.CurrentRecId())) {
         return false;
     }
@@ -133,6 +134,8 @@ bool TFilePages::MayView(host::THtmlShow& page, int form_id, const std::string& 
     const host::TSession& session = *page.Session;
     const users::TovUserManager& rights = *session.UserManager;
     if (!rights.ControlVisible(form_id, field_name))
+        return false;
+    if (checks_.AddressAllowed && !checks_.AddressAllowed(page))
         return false;
     if (checks_.RecordViewable) {
         return checks_.RecordViewable(page, form_id, session.CurrentRecId());

@@ -30,6 +30,8 @@ struct TRecordChecks {
     // The edit page would show record `rec_id` of form `form_id` (view right and the role's
     // record filter).
     std::function<bool(host::THtmlShow&, int form_id, int rec_id)> RecordViewable;
+    // The request's form, record, child table and row belong together and are viewable.
+    std::function<bool(host::THtmlShow&)> AddressAllowed;
 };
 
 class TFilePages {

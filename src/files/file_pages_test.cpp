@@ -337,11 +337,15 @@ TEST_F(FilePagesTest, ChangesNeedTheEditRightsOfFormFieldRecordAndParent) {
 TEST_F(FilePagesTest, RecordChecksFromTheProgramDecide) {
     RoleRight(3).EditCond = "[x] = 1";
     std::vector<std::pair<int, int>> asked;
-    TFilePages pages(database_.Engine(), {[&](host::THtmlShow&, int form_id, int rec_id) {
-                                              asked.emplace_back(form_id, rec_id);
-                                              return true;
-                                          },
-                                          [](host::THtmlShow&, int, int) { return false; }});
+    bool address_allowed = true;
+    TRecordChecks checks;
+    checks.EditConditionHolds = [&](host::THtmlShow&, int form_id, int rec_id) {
+        asked.emplace_back(form_id, rec_id);
+        return true;
+    };
+    checks.RecordViewable = [](host::THtmlShow&, int, int) { return false; };
+    checks.AddressAllowed = [&](host::THtmlShow&) { return address_allowed; };
+    TFilePages pages(database_.Engine(), checks);
     Request("fm=3&pg=1&rec=12&tbl=5&row=40&imgup=9");
     std::istringstream content(png_);
     EXPECT_EQ(pages.ReceiveImage(page_, "p.png", content),
@@ -349,6 +353,15 @@ TEST_F(FilePagesTest, RecordChecksFromTheProgramDecide) {
     EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{5, 40}, {3, 12}}));
     Request("fm=3&pg=1&rec=12&tbl=5&row=40&imgvw=9");
     EXPECT_EQ(pages.ViewImage(page_), host::AccessDeniedPage());
+
+    // A row reached through another record's address changes nothing.
+    address_allowed = false;
+    asked.clear();
+    Request("fm=3&pg=1&rec=12&tbl=5&row=40&imgup=9");
+    std::istringstream again(png_);
+    EXPECT_EQ(pages.ReceiveImage(page_, "p.png", again), host::AccessDeniedPage());
+    Request("fm=3&pg=1&rec=12&tbl=5&row=40&imgclr=9");
+    EXPECT_EQ(pages.ClearImage(page_), host::AccessDeniedPage());
 }
 
 TEST_F(FilePagesTest, ViewingNeedsTheViewRightsOfFormAndField) {

@@ -13,6 +13,7 @@
 #include "host/session.h"
 #include "pages/controls.h"
 #include "pages/record_cells.h"
+#include "pages/role_condition.h"
 #include "support/strconsts.h"
 #include "users/user_manager.h"
 
@@ -42,21 +43,29 @@ std::string HeadHtml(const forms::TovForm& child, const forms::TovGrid* list_gri
 }
 
 // The parent's "pid" is qualified: a joined lookup form may be a child table with its own.
-std::string RowsSql(const forms::TovForm& child, const forms::TovGrid* list_grid,
-                    const std::string& parent_id) {
+// The role's record filter holds here as on the child form's own list: a row the role may not
+// see is not shown, and a filter that cannot be read shows no row.
+std::string RowsSql(TRenderContext& context, forms::TovForm& child,
+                    const forms::TovGrid* list_grid, const std::string& parent_id) {
     std::string sql = forms::FormListSelectSql(child, 0, 0) + " where " + forms::TableName(child.Id) +
                       ".pid=" + parent_id;
+    const TRoleCondition role = RoleRecordCondition(*context.Page.Session, context.Engine, child);
+    if (role.Error) {
+        sql += " and 1=0";
+    } else if (!role.Sql.empty()) {
+        sql += " and " + role.Sql;
+    }
     if (list_grid) {
         sql += GridOrderClause(child, *list_grid);
     }
     return sql;
 }
 
-std::string RowsHtml(TRenderContext& context, const forms::TovForm& child,
+std::string RowsHtml(TRenderContext& context, forms::TovForm& child,
                      const forms::TovGrid* list_grid, const std::string& edit_url) {
     host::THtmlShow& page = context.Page;
     const std::unique_ptr<db::TQuery> rows =
-        context.Engine.OpenQuery(RowsSql(child, list_grid, ParentRecordId(page)));
+        context.Engine.OpenQuery(RowsSql(context, child, list_grid, ParentRecordId(page)));
     forms::SetFormDisplayFormats(*page.Session->FormManager, child, *rows);
     std::string html;
     page.GridData = rows.get();
@@ -81,7 +90,7 @@ std::string RowsHtml(TRenderContext& context, const forms::TovForm& child,
 std::string ChildGridHtml(TRenderContext& context, const forms::TovGrid& grid) {
     host::THtmlShow& page = context.Page;
     host::TSession& session = *page.Session;
-    const forms::TovForm* child = session.FormManager->FindForm(grid.Id);
+    forms::TovForm* child = session.FormManager->FindForm(grid.Id);
     if (!child) {
         return {};
     }

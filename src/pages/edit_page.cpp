@@ -5,11 +5,8 @@
 
 #include "db/db_engine.h"
 #include "db/query.h"
-#include "expr/calc_error.h"
 #include "expr/evaluate.h"
 #include "expr/record_conditions.h"
-#include "filters/filter_parser.h"
-#include "filters/filter_sql.h"
 #include "forms/components.h"
 #include "forms/field_values.h"
 #include "forms/form_manager.h"
@@ -21,6 +18,7 @@
 #include "host/session.h"
 #include "pages/child_grid.h"
 #include "pages/controls.h"
+#include "pages/role_condition.h"
 #include "support/strconsts.h"
 #include "users/user_manager.h"
 
@@ -125,25 +123,17 @@ std::string ContentHtml(host::THtmlShow& page, db::TDBEngine& engine, forms::Tov
 
 bool RecordInRoleFilter(host::TSession& session, db::TDBEngine& engine, forms::TovForm& form,
                         int rec_id) {
-    const std::string filter = session.UserManager->SelCondOf(form.Id);
-    if (filter.empty()) {
-        return true;
-    }
-    std::string condition;
-    try {
-        condition = filters::FormFilterSql(session, form, filter, &engine);
-    } catch (const filters::EFilterParserError&) {
-        return false;
-    } catch (const expr::ECalcError&) {
+    const TRoleCondition role = RoleRecordCondition(session, engine, form);
+    if (role.Error) {
         return false;
     }
-    if (condition.empty()) {
+    if (role.Sql.empty()) {
         return true;
     }
     const std::string table = forms::TableName(form.Id);
     const std::unique_ptr<db::TQuery> found =
         engine.OpenQuery(forms::FormSelectSql(form, 0, 0) + " where " + table +
-                         ".id=" + std::to_string(rec_id) + " and (" + condition + ")");
+                         ".id=" + std::to_string(rec_id) + " and " + role.Sql);
     return !found->IsEmpty();
 }
 
@@ -151,6 +141,33 @@ bool RecordViewable(host::TSession& session, db::TDBEngine& engine, int form_id,
     forms::TovForm* form = session.FormManager->FindForm(form_id);
     return form && session.UserManager->MayView(form_id) &&
            RecordInRoleFilter(session, engine, *form, rec_id);
+}
+
+bool RecordAddressAllowed(host::TSession& session, db::TDBEngine& engine) {
+    const forms::TovForm* form = session.FormManager->FindForm(session.FormId);
+    if (!form) {
+        return false;
+    }
+    if (session.TableId == 0) {
+        return form->PId == 0 &&
+               (session.RecId == 0 || RecordViewable(session, engine, form->Id, session.RecId));
+    }
+    const forms::TovForm* child = session.FormManager->FindForm(session.TableId);
+    if (!child || child->PId != form->Id ||
+        !RecordViewable(session, engine, form->Id, session.RecId)) {
+        return false;
+    }
+    if (session.Row == 0) {
+        return true;  // a new row of this record
+    }
+    const std::unique_ptr<db::TQuery> row =
+        engine.OpenQuery("select pid from " + forms::TableName(child->Id) +
+                         " where id=" + std::to_string(session.Row));
+    if (row->IsEmpty()) {
+        return true;  // nothing to reach; the page answers that it is not found
+    }
+    return row->Fields(0).AsString() == std::to_string(session.RecId) &&
+           RecordViewable(session, engine, child->Id, session.Row);
 }
 
 std::string EditButtonsHtml(const host::THtmlShow& page, const forms::TovForm& form) {
@@ -190,7 +207,7 @@ std::string ShowEditPage(host::THtmlShow& page, db::TDBEngine& engine) {
     if (!form) {
         throw host::ENotFound("Form not found: " + std::to_string(session.CurrentFormId()));
     }
-    if (!RecordViewable(session, engine, form->Id, session.CurrentRecId())) {
+    if (!RecordAddressAllowed(session, engine)) {
         return host::AccessDeniedPage();
     }
     page.Record = OpenRecord(session, engine, *form, session.CurrentRecId());

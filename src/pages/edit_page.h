@@ -27,6 +27,15 @@ bool RecordInRoleFilter(host::TSession& session, db::TDBEngine& engine, forms::T
 // The user may view the form and its record `rec_id` (the role's record filter).
 bool RecordViewable(host::TSession& session, db::TDBEngine& engine, int form_id, int rec_id);
 
+// The request's records belong together and the user may view them. Without a child table
+// the form is a top-level form and its record (when one is named) is viewable. With a child
+// table "tbl", that form is a child of the page's form, the page's record is viewable, and a
+// named child row that exists belongs to that record ("pid") and is viewable too. Every
+// page that shows or changes a record asks this first: otherwise a row could be reached
+// through the address of another parent, whose rights and conditions would then be checked
+// in its place.
+bool RecordAddressAllowed(host::TSession& session, db::TDBEngine& engine);
+
 // The buttons text from the page's CanEdit, CanDelete and ParentEditable.
 std::string EditButtonsHtml(const host::THtmlShow& page, const forms::TovForm& form);
 

@@ -5,8 +5,6 @@
 
 #include "db/db_engine.h"
 #include "db/query.h"
-#include "expr/calc_error.h"
-#include "filters/filter_parser.h"
 #include "filters/filter_sql.h"
 #include "filters/filter_text.h"
 #include "forms/components.h"
@@ -21,6 +19,7 @@
 #include "pages/page_url.h"
 #include "pages/pager.h"
 #include "pages/record_cells.h"
+#include "pages/role_condition.h"
 #include "support/strconsts.h"
 #include "users/user_manager.h"
 
@@ -177,20 +176,12 @@ TListCondition ListCondition(host::TSession& session, db::TDBEngine& engine, for
     if (std::string children = ChildFilterConditions(session, form); !children.empty()) {
         parts.push_back(std::move(children));
     }
-    const std::string role_filter = session.UserManager->SelCondOf(form.Id);
-    if (!role_filter.empty()) {
-        try {
-            std::string role = filters::FormFilterSql(session, form, role_filter, &engine);
-            // Bracketed: the parser joins alternatives with a bare "or", which would otherwise
-            // let rows past the user's own filter.
-            if (!role.empty()) {
-                parts.push_back("(" + role + ")");
-            }
-        } catch (const filters::EFilterParserError& error) {
-            return {std::string(kNoRecords), error.what()};
-        } catch (const expr::ECalcError& error) {
-            return {std::string(kNoRecords), error.what()};
-        }
+    TRoleCondition role = RoleRecordCondition(session, engine, form);
+    if (role.Error) {
+        return {std::string(kNoRecords), std::move(role.Error)};
+    }
+    if (!role.Sql.empty()) {
+        parts.push_back(std::move(role.Sql));
     }
     return {JoinAnd(parts), std::nullopt};
 }

@@ -15,6 +15,7 @@
 #include "host/http_text.h"
 #include "host/page_frame.h"
 #include "host/session.h"
+#include "pages/edit_page.h"
 #include "pages/page_url.h"
 #include "pages/record_save.h"
 #include "support/strconsts.h"
@@ -28,7 +29,7 @@ using support::Tr;
 
 bool MayDeleteRecord(host::TSession& session, db::TDBEngine& engine, const forms::TovForm& form,
                      int rec_id) {
-    return session.UserManager->MayDelete(form.Id) &&
+    return session.UserManager->MayDelete(form.Id) && RecordAddressAllowed(session, engine) &&
            expr::RecordConditionHolds(session, engine, form.Id, rec_id,
                                       expr::TRecordCondition::Delete) &&
            expr::RecordConditionHolds(session, engine, form.Id, rec_id,

@@ -23,6 +23,7 @@
 #include "host/request.h"
 #include "host/session.h"
 #include "pages/controls.h"
+#include "pages/edit_page.h"
 #include "support/locale_format.h"
 #include "support/strconsts.h"
 #include "support/text_utils.h"
@@ -163,7 +164,7 @@ void SetDefaultValues(host::TSession& session, db::TDBEngine& engine, forms::Tov
 
 bool MayChangeRecord(host::TSession& session, db::TDBEngine& engine, const forms::TovForm& form,
                      int rec_id) {
-    return session.UserManager->MayEdit(form.Id) &&
+    return session.UserManager->MayEdit(form.Id) && RecordAddressAllowed(session, engine) &&
            expr::RecordConditionHolds(session, engine, form.Id, rec_id,
                                       expr::TRecordCondition::Edit) &&
            ParentMayChange(session, engine, form);
@@ -339,7 +340,8 @@ std::string AddRecord(host::THtmlShow& page, db::TDBEngine& engine) {
     if (!form) {
         throw host::ENotFound("Form not found: " + std::to_string(session.CurrentFormId()));
     }
-    if (!session.UserManager->MayAppend(form->Id) || !ParentMayChange(session, engine, *form)) {
+    if (!session.UserManager->MayAppend(form->Id) || !RecordAddressAllowed(session, engine) ||
+        !ParentMayChange(session, engine, *form)) {
         return host::AccessDeniedPage();
     }
     const std::string table = forms::TableName(form->Id);

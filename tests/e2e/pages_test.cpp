@@ -181,19 +181,23 @@ end)";
 }
 
 // Anna's role may delete a line only when it is done. Ben's role has a record filter on
-// Clients that names no field, and may change only orders whose Sum is below 2.
+// Clients that names no field, and may change only orders whose Sum is below 2. Cleo's role
+// sees only the lines that are done.
 const std::string kSchema = R"(
     create table ov_forms (id integer not null primary key, form blob sub_type text);
     create table ov_users (id integer not null primary key,
                            users blob sub_type text, roles blob sub_type text);
     insert into ov_users (id, users, roles) values (1,
         '<users><user id="1" name="Anna" password="5ebe2294ecd0e0f08eab7690d2a6ee69" roleid="7"/>
-                <user id="2" name="Ben" password="5ebe2294ecd0e0f08eab7690d2a6ee69" roleid="8"/></users>',
+                <user id="2" name="Ben" password="5ebe2294ecd0e0f08eab7690d2a6ee69" roleid="8"/>
+                <user id="3" name="Cleo" password="5ebe2294ecd0e0f08eab7690d2a6ee69" roleid="9"/></users>',
         '<roles><role id="7" name="R"><fright form="3" visible="1" adding="1" editing="1"
           deleting="1" delcond="[Done] = 1"/></role>
           <role id="8" name="S"><fright form="2" visible="1" selcond="[Nope] = 1"/>
           <fright form="1" visible="1" adding="1" editing="1" deleting="1"
-          editcond="[Sum] &lt; 2"/></role></roles>');
+          editcond="[Sum] &lt; 2"/></role>
+          <role id="9" name="T"><fright form="3" visible="1" adding="1" editing="1"
+          deleting="1" selcond="[Done] = 1"/></role></roles>');
     create table t1 (id integer not null primary key, f1 varchar(100), f2 double precision,
                      f3 integer, f4 smallint, f5 blob, f5src varchar(255), f5dest varchar(255),
                      f5d varchar(255), f6 integer, f7 date, f8 double precision);
@@ -507,6 +511,33 @@ TEST_F(PagesTest, RoleConditionsLimitWhatAUserSeesAndChanges) {
     const std::string list = Part(Get("/?fm=1&pg=1"), "C");
     EXPECT_NE(list.find("<td>Changed</td>"), std::string::npos);
     EXPECT_NE(list.find("<td>A</td><td>z.txt</td>"), std::string::npos);
+}
+
+TEST_F(PagesTest, ARowIsReachedOnlyThroughItsOwnRecord) {
+    // Line 13 belongs to order 3, line 11 to order 1; form 2 has no child table, and the lines
+    // form is no top-level form.
+    const char* const forged[] = {
+        "/?fm=1&pg=1&rec=1&tbl=3&row=13", "/?fm=1&pg=1&rec=1&tbl=3&row=13&del",
+        "/?fm=2&pg=1&rec=1&tbl=3&row=11", "/?fm=2&pg=1&rec=1&tbl=3&new",
+        "/?fm=3&pg=1&rec=13",             "/?fm=3&pg=1&rec=13&del",
+    };
+    for (const char* target : forged) {
+        EXPECT_TRUE(Get(target).starts_with("ERROR Access denied")) << target;
+    }
+    EXPECT_TRUE(Post("/?fm=1&pg=1&rec=1&tbl=3&row=13&post", "f31=stolen")
+                    .starts_with("ERROR Access denied"));
+    // Through its own order the line is there, unchanged.
+    const std::string line = Get("/?fm=1&pg=1&rec=3&tbl=3&row=13");
+    EXPECT_FALSE(line.starts_with("ERROR")) << line;
+    EXPECT_NE(Part(line, "C").find("value=\"screw\""), std::string::npos);
+}
+
+TEST_F(PagesTest, AChildGridShowsOnlyTheRowsTheRoleSees) {
+    Login(3);
+    const std::string grid = Part(Get("/?fm=1&pg=1&rec=1"), "C");
+    EXPECT_NE(grid.find("row=11\""), std::string::npos) << grid;
+    EXPECT_EQ(grid.find("row=12\""), std::string::npos) << grid;
+    EXPECT_TRUE(Get("/?fm=1&pg=1&rec=1&tbl=3&row=12").starts_with("ERROR Access denied"));
 }
 
 // Lines start with the preset "bolts only"; 41 clients fill three pages.

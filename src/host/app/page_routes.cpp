@@ -20,6 +20,9 @@ void RegisterFileAndFilterPages(host::TRouteTable& routes, db::TDBEngine& engine
     checks.RecordViewable = [&engine](host::THtmlShow& page, int form_id, int rec_id) {
         return pages::RecordViewable(*page.Session, engine, form_id, rec_id);
     };
+    checks.AddressAllowed = [&engine](host::THtmlShow& page) {
+        return pages::RecordAddressAllowed(*page.Session, engine);
+    };
     files::RegisterFilePages(routes, engine, std::move(checks));
     filters::RegisterFilterRoutes(routes, engine);
     filters::InstallSourceConditionHook();
