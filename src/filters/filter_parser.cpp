@@ -239,6 +239,9 @@ private:
     }
 
     void CloseGroup() {
+        // A "}" before its "{" would leave SQL the database refuses; the text is wrong here.
+        if (brace_depth_ == 0)
+            Fail(rs::charlbrexpext);
         --brace_depth_;
         CutDanglingOperator();
         if (!groups_.empty()) {

@@ -167,6 +167,7 @@ TEST_F(LookupFilterTest, RejectsMalformedFilters) {
         {"'a' = [Status]", "Source field expected"},
         {"{[Status] = 'a'", "Character } expected"},
         {"[Status] = 'a'}", "Character { expected"},
+        {"[Status] = 'a'} & {[Amount] = 1", "Character { expected"},  // depth 0 at the end
         {"[Nope] = 1", "Source field [Nope] not found"},
         {"[?Nope] = 1", "Source field [Nope] not found"},
         {"[Doc] = 'a'", "Source field [Doc] not found"},  // files and images do not count

@@ -76,7 +76,10 @@ TStep ParseSecond(const TQueryItem& first, const TQueryItem& item, TSession& ses
         const std::optional<int> page = ReadInteger(item.Value);
         if (!page || *page < 1)
             return TStep::Stop;
-        session.Page = *page;
+        // Past the end of any table, and small enough for the paging arithmetic (skip =
+        // (page - 1) * 20 stays an int): a larger number shows the same empty page.
+        constexpr int kLastPageNumber = 50'000'000;
+        session.Page = std::min(*page, kLastPageNumber);
         return TStep::Accepted;
     }
     if (first.Name == "rp" && IsBare(item, "exec"))

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "host/html.h"
 #include "host/html_show.h"
 #include "host/session.h"
 #include "pages/control_internal.h"
@@ -62,8 +63,12 @@ std::string RenderLabel(TRenderContext& context, const TovLabel& label) {
         html += "text-align: center;";
     if (label.Alignment == kAlignRight)
         html += "text-align: right;";
-    // Captions are the designer's text and may carry markup on purpose: not escaped.
-    return html + "\">" + ReplaceLineBreaks(label.Caption) + "</span>";
+    // A designed caption is the designer's text and may carry markup on purpose: not escaped.
+    // A calculated label's caption is a value made from the record's data: escaped.
+    const bool calculated = label.Expression.find_first_not_of(" \t\r\n") != std::string::npos;
+    return html + "\">" +
+           ReplaceLineBreaks(calculated ? host::HtmlEscape(label.Caption) : label.Caption) +
+           "</span>";
 }
 
 std::string RenderEdit(TRenderContext& context, const TovField& field,

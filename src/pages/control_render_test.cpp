@@ -47,6 +47,18 @@ TEST_F(ControlRenderTest, WritesEveryFieldKind) {
          },
          "<span class=f0 style=\"position: absolute; left: 10px; top: 20px; height: 21px; "
          "text-align: right;\">One<br>Two</span>"},
+        {"designed caption: markup kept",
+         [](TPageFixture& page) { Add<TovLabel>(*page.Form, 1).Caption = "<b>Total</b>"; },
+         "<span class=f0 style=\"position: absolute; left: 10px; top: 20px; height: 21px; "
+         "\"><b>Total</b></span>"},
+        {"calculated caption: a value from the record, escaped",
+         [](TPageFixture& page) {
+             auto& label = Add<TovLabel>(*page.Form, 1);
+             label.Expression = "[Name]";
+             label.Caption = "<img src=x onerror=alert(1)>\r\nnext";
+         },
+         "<span class=f0 style=\"position: absolute; left: 10px; top: 20px; height: 21px; "
+         "\">&lt;img src=x onerror=alert(1)&gt;<br>next</span>"},
         {"centred label",
          [](TPageFixture& page) { Add<TovLabel>(*page.Form, 1).Alignment = kAlignCenter; },
          "<span class=f0 style=\"position: absolute; left: 10px; top: 20px; height: 21px; "
