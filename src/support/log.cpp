@@ -11,72 +11,11 @@
 #include <typeinfo>
 
 #include "support/folders.h"
+#include "support/locale_format.h"
 
 namespace support {
 
 namespace {
-
-std::string TwoDigits(int value) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%02d", value);
-    return buffer;
-}
-
-// Writes one date/time format ("dd.mm.yyyy", "hh:nn:ss", "d/m/yy"): d day, m month, y year,
-// h hour, n minute, s second; doubled letters pad to two digits; other characters are copied
-// and "..." or '...' quote literal text.
-std::string FormatMoment(std::string_view format, const TLogMoment& moment) {
-    std::string out;
-    size_t i = 0;
-    while (i < format.size()) {
-        const char c = format[i];
-        if (c == '"' || c == '\'') {
-            const size_t end = format.find(c, i + 1);
-            const size_t stop = end == std::string_view::npos ? format.size() : end;
-            out.append(format.substr(i + 1, stop - i - 1));
-            i = stop + 1;
-            continue;
-        }
-        const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        size_t run = 1;
-        while (i + run < format.size() &&
-               std::tolower(static_cast<unsigned char>(format[i + run])) == letter) {
-            ++run;
-        }
-        int value = -1;
-        switch (letter) {
-            case 'd':
-                value = moment.Day;
-                break;
-            case 'm':
-                value = moment.Month;
-                break;
-            case 'h':
-                value = moment.Hour;
-                break;
-            case 'n':
-                value = moment.Minute;
-                break;
-            case 's':
-                value = moment.Second;
-                break;
-            case 'y':
-                value = run <= 2 ? moment.Year % 100 : moment.Year;
-                break;
-            default:
-                break;
-        }
-        if (value < 0) {
-            out += c;
-            ++i;
-            continue;
-        }
-        const bool padded = run >= 2 && letter != 'y';
-        out += padded || (letter == 'y' && run <= 2) ? TwoDigits(value) : std::to_string(value);
-        i += run;
-    }
-    return out;
-}
 
 TLogMoment Now() {
     const std::time_t now = std::time(nullptr);
@@ -95,10 +34,14 @@ std::mutex& LogMutex() {
 
 std::string FormatLogLine(const TLogMoment& moment, const TLocale& locale,
                           std::string_view class_name, std::string_view message) {
-    std::string line = FormatMoment(locale.ShortDateFormat, moment);
+    // The pages' formatter, so that "m" after an hour means minutes here too.
+    const double date_time = ComposeDateTime(
+        EncodeDate(moment.Year, moment.Month, moment.Day).value_or(0),
+        EncodeTime(moment.Hour, moment.Minute, moment.Second).value_or(0));
+    std::string line = FormatDateTime(locale.ShortDateFormat, date_time);
     if (moment.Hour != 0 || moment.Minute != 0 || moment.Second != 0) {
         line += ' ';
-        line += FormatMoment(locale.LongTimeFormat, moment);
+        line += FormatDateTime(locale.LongTimeFormat, date_time);
     }
     line += " (";
     line += class_name;

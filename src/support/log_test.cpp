@@ -25,6 +25,7 @@ TEST(LogLine, FormatsDateTimeClassAndMessage) {
     const TLocale standard;
     const TLocale other{"yyyy-mm-dd", "h:n:s", ','};
     const TLocale short_forms{"d/m/yy", "hh:nn", '.'};
+    const TLocale minutes_as_m{"dd.mm.yyyy", "hh:mm:ss", '.'};  // "m" after an hour: minutes
     struct TCase {
         TLogMoment Moment;
         const TLocale& Locale;
@@ -36,6 +37,7 @@ TEST(LogLine, FormatsDateTimeClassAndMessage) {
         {{2024, 3, 5, 0, 0, 1}, standard, "05.03.2024 00:00:01 (EFileError): gone\r\n"},
         {{2024, 3, 5, 9, 7, 5}, other, "2024-03-05 9:7:5 (EFileError): gone\r\n"},
         {{2024, 3, 5, 9, 7, 5}, short_forms, "5/3/24 09:07 (EFileError): gone\r\n"},
+        {{2024, 3, 5, 14, 27, 9}, minutes_as_m, "05.03.2024 14:27:09 (EFileError): gone\r\n"},
     };
     for (const TCase& test_case : cases) {
         SCOPED_TRACE(test_case.Expected);

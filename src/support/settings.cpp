@@ -148,6 +148,10 @@ void TAppSettings::Put(std::string_view section, std::string_view key, std::stri
 }
 
 void TAppSettings::Parse(std::string_view content) {
+    // Windows editors start a UTF-8 file with a byte-order mark; it is no part of the first line.
+    if (content.starts_with("\xEF\xBB\xBF")) {
+        content.remove_prefix(3);
+    }
     preamble_.clear();
     sections_.clear();
     std::vector<TLine>* current = &preamble_;

@@ -127,6 +127,18 @@ TEST_F(SettingsFileTest, SaveKeepsUnknownKeysSectionsAndComments) {
               "DecimalSeparator=.\n");
 }
 
+TEST_F(SettingsFileTest, AByteOrderMarkBeforeTheFirstSectionIsPassedOver) {
+    Write("\xEF\xBB\xBF[General]\r\nDatabase=data/app.fdb\r\nRemoteDB=1\r\n[Server]\r\nPort=8080\r\n");
+    TAppSettings settings = LoadFile();
+    EXPECT_EQ(settings.Database, "data/app.fdb");
+    EXPECT_TRUE(settings.RemoteDB);
+    EXPECT_EQ(settings.Port, 8080);
+    settings.Save(file_);
+    const std::string saved = Read();
+    EXPECT_TRUE(saved.starts_with("[General]")) << saved;
+    EXPECT_EQ(saved.find("[General]", 1), std::string::npos) << saved;
+}
+
 TEST_F(SettingsFileTest, PasswordsAreStoredProtectedAndReadBack) {
     TAppSettings settings;
     settings.Password = "web secret";
