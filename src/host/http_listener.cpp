@@ -49,6 +49,7 @@ TRequest RequestHead(const httplib::Request& source) {
     TRequest request;
     request.Method = source.method;
     request.Target = source.target;
+    request.CrossSite = source.get_header_value("Sec-Fetch-Site") == "cross-site";
     for (std::size_t index = 0; index < source.get_header_value_count("Cookie"); ++index) {
         for (auto& cookie : ParseCookieHeader(source.get_header_value("Cookie", index))) {
             request.Cookies.push_back(std::move(cookie));

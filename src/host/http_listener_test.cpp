@@ -143,7 +143,9 @@ protected:
                 files_.push_back(
                     {file.FieldName + "|" + file.FileName + "|" + content, file.SpoolPath});
             }
-            return TAnswer{.Body = "served"};
+            TAnswer answer;
+            answer.Body = "served";
+            return answer;
         });
         SetMaxUploadBytes(kDefaultMaxUploadBytes);  // the listener took its limit when made
         ASSERT_TRUE(listener_->Bind("127.0.0.1", 0));

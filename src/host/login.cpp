@@ -78,6 +78,10 @@ std::optional<std::string> SafeReturnTarget(std::string_view target) {
             return std::nullopt;
         }
     }
+    // Returning to "…&del" after a login would delete again; "logout" would end the new session.
+    if (IsChangingAction(LastActionOfTarget(target))) {
+        return std::nullopt;
+    }
     return std::string(target);
 }
 

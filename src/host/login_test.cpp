@@ -51,6 +51,10 @@ TEST(SafeReturnTarget, AcceptsOnlyPathsOnThisSite) {
         {"/?x\"><script>", false},
         {"/?a b", false},
         {"/?a\r\nb", false},
+        {"/?logout", false},  // actions that change data are never repeated
+        {"/?fm=3&pg=1&rec=5&del", false},
+        {"/?fm=3&pg=1&rec=5&tbl=4&row=2&imgclr=7", false},
+        {"/?fm=3&pg=1&rec=5&tbl=4&row=2", true},
     };
     for (const auto& [target, safe] : cases) {
         SCOPED_TRACE(target);

@@ -118,6 +118,9 @@ void TMainServer::ServeStatic(const TRequest& request, TAnswer& answer) {
 }
 
 TSession* TMainServer::LiveSession(const TRequest& request) {
+    // Expired sessions of browsers that never come back would otherwise stay until a restart.
+    if (SessionTime > 0)
+        Sessions.RemoveExpired(Clock(), SessionTime);
     TSession* session = Sessions.FindSession(request.Cookie(kSessionCookie));
     if (!session)
         return nullptr;
@@ -151,29 +154,37 @@ void TMainServer::Login(const TRequest& request, TAnswer& answer) {
         answer.Body = LoginPage(true, main_users_);
         return;
     }
-    const TSession& session = CreateSession(user_id);
-    answer.SetCookies.push_back(SessionCookie(session.Id));
+    const TSession* session = CreateSession(user_id);
+    if (!session) {
+        answer.Body = LoginPage(true, main_users_);
+        return;
+    }
+    answer.SetCookies.push_back(SessionCookie(session->Id));
     answer.SetCookies.push_back(ClearReturnCookie());
     const std::optional<std::string> target =
         SafeReturnTarget(DecodeReturnCookie(request.Cookie(kReturnCookie)));
     answer.Body = RedirectPage(target.value_or("/"));
-    std::filesystem::create_directories(support::CachePath(session.CacheName));
 }
 
-TSession& TMainServer::CreateSession(int user_id) {
+TSession* TMainServer::CreateSession(int user_id) {
     // Loaded completely before it joins the list: a failed load leaves no session behind.
     auto session = std::make_unique<TSession>();
     session->FormManager->LoadForms(engine_);
     if (report_factory_)
         session->ReportManager = report_factory_(engine_, *session);
     session->UserManager->Load(engine_);
+    // The password was checked against the users loaded at start; a user deleted since then
+    // has no role any more, and no role would mean every right.
+    if (!main_users_.Users.IsEmpty() && !session->UserManager->Users.FindUser(user_id))
+        return nullptr;
     session->InitFormData();
     session->Id = Sessions.NewSessionId();
     session->CacheName = Sessions.NewCacheName();
     session->LastAccess = Clock();
     session->UserId = user_id;
     session->UserManager->CurrentUserId = user_id;
-    return Sessions.AddSession(std::move(session));
+    std::filesystem::create_directories(support::CachePath(session->CacheName));
+    return &Sessions.AddSession(std::move(session));
 }
 
 void TMainServer::StartRedirect(const TSession& session, TAnswer& answer) {
@@ -190,6 +201,12 @@ void TMainServer::RunHandler(const TRequest& request, THtmlShow& page, TAnswer& 
     const TRoute* route = routes_.Find(action);
     if (!route) {
         SetPage(answer, 404, NotFoundPage());
+        return;
+    }
+    // The session cookie goes with a link from another site too: such a link may show pages,
+    // never change anything.
+    if (request.CrossSite && IsChangingAction(action)) {
+        SetPage(answer, 403, AccessDeniedPage());
         return;
     }
     if (route->Input == TRouteInput::OneFile && request.Files.size() != 1) {

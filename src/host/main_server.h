@@ -74,7 +74,7 @@ private:
     TSession* LiveSession(const TRequest& request);
     void LoginFlow(const TRequest& request, TAnswer& answer);
     void Login(const TRequest& request, TAnswer& answer);
-    TSession& CreateSession(int user_id);
+    TSession* CreateSession(int user_id);  // nothing for a user who is no longer there
     void StartRedirect(const TSession& session, TAnswer& answer);
     void RunHandler(const TRequest& request, THtmlShow& page, TAnswer& answer);
     std::string Logout(THtmlShow& page);

@@ -72,6 +72,13 @@ std::optional<std::string> CookieSet(const TAnswer& answer, std::string_view nam
     return std::nullopt;
 }
 
+// The value a browser keeps in the return cookie for that target.
+std::string ReturnCookieValue(std::string_view target) {
+    const std::string cookie = ReturnCookie(target);
+    const std::size_t start = cookie.find('=') + 1;
+    return cookie.substr(start, cookie.find(';') - start);
+}
+
 std::string ReadAll(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     std::stringstream text;
@@ -149,6 +156,43 @@ TEST_F(ServerTest, AReturnTargetThatLeavesTheSiteIsNotFollowed) {
     EXPECT_EQ(server_->ServeRequest(PostLogin("1", "secret")).Body, RedirectPage("/"));
 }
 
+TEST_F(ServerTest, AnActionThatChangesDataIsNeverRepeatedAfterTheLogin) {
+    for (const char* target : {"/?logout", "/?fm=1&pg=1&rec=5&del", "/?fm=1&pg=1&new"}) {
+        SCOPED_TRACE(target);
+        EXPECT_FALSE(CookieSet(server_->ServeRequest(Get(target)), kReturnCookie).has_value());
+        // Nor from a cookie that was set before.
+        const TAnswer login =
+            server_->ServeRequest(PostLogin("1", "secret", {{"ovreturn", ReturnCookieValue(target)}}));
+        EXPECT_EQ(login.Body, RedirectPage("/"));
+    }
+}
+
+TEST_F(ServerTest, AUserDeletedSinceTheStartNoLongerLogsIn) {
+    database_.Engine().Execute(
+        "update ov_users set users = '<users><user id=\"2\" name=\"Boris\" password=\"x\"/>"
+        "</users>';");
+    const TAnswer answer = server_->ServeRequest(PostLogin("1", "secret"));
+    EXPECT_NE(answer.Body.find("Incorrect password"), std::string::npos);
+    EXPECT_FALSE(CookieSet(answer, "id").has_value());
+    EXPECT_EQ(server_->Sessions.Count(), 0u);
+}
+
+TEST_F(ServerTest, AChangeSentFromAnotherSiteIsRefused) {
+    const std::string id = LoginAnna();
+    server_->Routes().Add("del", [](THtmlShow&) { return std::string("deleted"); });
+    server_->Routes().Add("rec", [](THtmlShow&) { return std::string("shown"); });
+    TRequest remove = Get("/?fm=1&pg=1&rec=5&del", id);
+    remove.CrossSite = true;
+    const TAnswer refused = server_->ServeRequest(remove);
+    EXPECT_EQ(refused.Status, 403);
+    EXPECT_NE(refused.Body, "deleted");
+    TRequest show = Get("/?fm=1&pg=1&rec=5", id);
+    show.CrossSite = true;
+    EXPECT_EQ(server_->ServeRequest(show).Body, "shown");  // a link may still show a page
+    remove.CrossSite = false;
+    EXPECT_EQ(server_->ServeRequest(remove).Body, "deleted");
+}
+
 TEST_F(ServerTest, UnknownUsersAndTheEmptyChoiceAreRefused) {
     for (const char* user : {"-1", "", "99", "2"}) {
         SCOPED_TRACE(user);
@@ -192,6 +236,15 @@ TEST_F(ServerTest, SessionsExpireAfterMoreWholeMinutesThanTheSetting) {
     now_ += 11min;
     EXPECT_TRUE(server_->ServeRequest(Get("/", id)).Body.starts_with("USERS"));
     EXPECT_EQ(server_->Sessions.Count(), 0u);
+
+    // A browser that never comes back: its session goes at the next request of anybody.
+    LoginAnna();
+    const std::string other = LoginAnna();
+    now_ += 5min;
+    server_->ServeRequest(Get("/", other));
+    now_ += 6min;
+    server_->ServeRequest(Get("/", other));
+    EXPECT_EQ(server_->Sessions.Count(), 1u);
 }
 
 TEST_F(ServerTest, DispatchesTheActionToItsHandlerAndAnswersUnknownOnesNotFound) {

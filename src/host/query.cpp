@@ -207,4 +207,18 @@ std::string ParseQuery(const std::vector<TQueryItem>& items, TSession& session) 
     return last.Name.empty() ? last.Item : last.Name;
 }
 
+bool IsChangingAction(std::string_view action) {
+    static constexpr std::array<std::string_view, 11> kChanging = {
+        "logout", "new", "del", "post", "imgup", "imgclr", "flup", "flclr", "fltok", "fltpr",
+        "sortok"};
+    return std::find(kChanging.begin(), kChanging.end(), action) != kChanging.end();
+}
+
+std::string LastActionOfTarget(std::string_view target) {
+    const std::vector<TQueryItem> items = SplitQuery(QueryOfTarget(target));
+    if (items.empty())
+        return {};
+    return items.back().Name.empty() ? items.back().Item : items.back().Name;
+}
+
 }  // namespace host

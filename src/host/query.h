@@ -30,6 +30,14 @@ std::vector<TQueryItem> SplitQuery(std::string_view query);
 // The query string of a request target: the text after the first "?", or empty.
 std::string_view QueryOfTarget(std::string_view target);
 
+// The actions that change records, files, filters or the session (logout, new, del, post,
+// uploads and clears, filter and sort posts, presets). A browser must never run one on its
+// own: neither when another site sends it there, nor again after a login.
+bool IsChangingAction(std::string_view action);
+
+// The action a target asks for, named as ParseQuery names it: its query's last item.
+std::string LastActionOfTarget(std::string_view target);
+
 // A whole decimal number with an optional sign that fits an int, or nothing.
 std::optional<int> ReadInteger(std::string_view text);
 

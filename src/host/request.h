@@ -39,6 +39,8 @@ struct TRequest {
     TFields Cookies;        // in the order the client sent them
     TFields ContentFields;  // decoded fields of a POST form body
     std::vector<TUploadedFile> Files;
+    // The browser says another site sent it here ("Sec-Fetch-Site: cross-site").
+    bool CrossSite = false;
 
     // The first field of that name, or the empty text.
     static const std::string& FieldValue(const TFields& fields, std::string_view name);

@@ -170,6 +170,12 @@ void TSessionList::RemoveSession(const TSession& session) {
     std::erase_if(items_, [&session](const auto& item) { return item.get() == &session; });
 }
 
+void TSessionList::RemoveExpired(TTimePoint now, int session_minutes) {
+    std::erase_if(items_, [&](const auto& item) {
+        return SessionExpired(item->LastAccess, now, session_minutes);
+    });
+}
+
 std::string TSessionList::NewSessionId() const {
     while (true) {
         std::string id = RandomHexId();

@@ -167,6 +167,8 @@ public:
     TSession& AddSession(std::unique_ptr<TSession> session);
     // Removes and frees the session; nothing happens when it is not in the list.
     void RemoveSession(const TSession& session);
+    // Removes the sessions that SessionExpired says are over at `now`.
+    void RemoveExpired(TTimePoint now, int session_minutes);
     // A fresh id that no live session has.
     std::string NewSessionId() const;
     // A fresh cache folder name that no live session uses.
