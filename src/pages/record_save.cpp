@@ -170,6 +170,18 @@ bool MayChangeRecord(host::TSession& session, db::TDBEngine& engine, const forms
            ParentMayChange(session, engine, form);
 }
 
+// A group, page control or tab sheet the role may not see is drawn without its controls, so
+// the page never had the fields inside it.
+bool InHiddenContainer(const host::TSession& session, const forms::TovField& field) {
+    for (const forms::TovComponent* owner = field.Parent; owner && owner->Parent;
+         owner = owner->Parent) {
+        if (!ControlRights(session, *owner).Visible) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // First pass: the sent values of the fields the user may see and change.
 void StoreSentValues(host::THtmlShow& page, const std::vector<forms::TovField*>& fields,
                      db::TQuery& row) {
@@ -179,11 +191,16 @@ void StoreSentValues(host::THtmlShow& page, const std::vector<forms::TovField*>&
             continue;
         }
         const TControlRights rights = ControlRights(session, *field);
-        if (!rights.Visible || !rights.Editable) {
+        if (!rights.Visible || !rights.Editable || InHiddenContainer(session, *field)) {
             continue;
         }
         // A file field's box holds the file's display name.
         const std::string sent_name = forms::ColumnName(field->Id);
+        // A field the form did not send at all (a lookup whose list could not be read has no
+        // name) keeps its value; an unchecked box sends nothing and means 0.
+        if (!Is<forms::TovCheckBox>(field) && !page.Request->HasContentField(sent_name)) {
+            continue;
+        }
         const std::string column = Is<forms::TovFile>(field) ? sent_name + "d" : sent_name;
         std::string text = page.Request->ContentField(sent_name);
         if (text.empty()) {

@@ -414,10 +414,11 @@ TEST_F(PagesTest, SaveStoresValuesAndCalculatedFieldsThenGoesToTheList) {
           "name=f6 type=text value=\"9\"", "name=f7 type=text value=\"01.02.2024\""}) {
         EXPECT_NE(content.find(expected), std::string::npos) << expected << "\n" << content;
     }
-    // The unchecked box (sent as nothing) is stored as 0, and the file's name box, not sent,
-    // is emptied.
-    EXPECT_NE(Part(Get("/?fm=1&pg=1"), "C").find("<td>Zed</td><td></td><td>Acme</td><td>no</td>"),
-              std::string::npos);
+    // The unchecked box (sent as nothing) is stored as 0; the file's name box, not sent at
+    // all, keeps its value (only a box sent empty empties a field).
+    EXPECT_NE(
+        Part(Get("/?fm=1&pg=1"), "C").find("<td>Zed</td><td>z.txt</td><td>Acme</td><td>no</td>"),
+        std::string::npos);
 }
 
 TEST_F(PagesTest, SaveNeedsAPostedForm) {
