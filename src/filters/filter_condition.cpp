@@ -97,8 +97,12 @@ public:
             const TRange range = SplitRange(value);
             return RangeCondition(column, Counter(range.From), Counter(range.To));
         }
-        if (Is<forms::TovDateEdit>(component) || Is<forms::TovTimeEdit>(component)) {
+        if (Is<forms::TovDateEdit>(component)) {
             const TRange range = DateRange(field, value);
+            return RangeCondition(column, Date(range.From), Date(range.To));
+        }
+        if (Is<forms::TovTimeEdit>(component)) {
+            const TRange range = SplitRange(value);
             return RangeCondition(column, Quoted(range.From), Quoted(range.To));
         }
         return {};
@@ -119,6 +123,12 @@ private:
         if (bound.empty())
             return std::nullopt;
         return SqlQuote(bound);
+    }
+
+    std::optional<std::string> Date(const std::string& bound) const {
+        if (bound.empty())
+            return std::nullopt;
+        return SqlDateLiteral(bound, locale_);
     }
 
     TRange DateRange(const forms::TovField& field, const std::string& value) const {

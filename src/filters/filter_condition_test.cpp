@@ -62,12 +62,12 @@ TEST(FilterCondition, WritesEachKindOfValue) {
         {"FILTER:15|0|0|1 or 1=1 .. 3;", "((t3.f15<=3))"},  // not a number: no bound
         {"FILTER:16|0|0|2 .. 5; ~~ 16|0|0|x .. 7;",
          "((t3.f16>=2 and t3.f16<=5)) and ((t3.f16<=7))"},
-        {"FILTER:17|0|0|01.02.2024 .. ;", "((t3.f17>='01.02.2024'))"},
+        {"FILTER:17|0|0|01.02.2024 .. ;", "((t3.f17>='2024-02-01'))"},  // dates in SQL: ISO
         {"FILTER:18|0|0|08:00:00 .. 12:30:00;", "((t3.f18>='08:00:00' and t3.f18<='12:30:00'))"},
-        {"FILTER:17|0|0|$1;", "((t3.f17>='14.03.2024' and t3.f17<='14.03.2024'))"},
-        {"FILTER:17|0|0|$2;", "((t3.f17>='11.03.2024' and t3.f17<='14.03.2024'))"},
-        {"FILTER:17|0|0|$3;", "((t3.f17>='01.03.2024' and t3.f17<='14.03.2024'))"},
-        {"FILTER:17|0|0|$4;", "((t3.f17>='01.01.2024' and t3.f17<='14.03.2024'))"},
+        {"FILTER:17|0|0|$1;", "((t3.f17>='2024-03-14' and t3.f17<='2024-03-14'))"},
+        {"FILTER:17|0|0|$2;", "((t3.f17>='2024-03-11' and t3.f17<='2024-03-14'))"},
+        {"FILTER:17|0|0|$3;", "((t3.f17>='2024-03-01' and t3.f17<='2024-03-14'))"},
+        {"FILTER:17|0|0|$4;", "((t3.f17>='2024-01-01' and t3.f17<='2024-03-14'))"},
         {"FILTER:17|0|0|$9;", ""},
         {"FILTER:19|0|0|1;", "(t3.f19=1)"},
         {"FILTER:20|0|0|7;x;8;", "(t3.f20=7 or t3.f20=8)"},
@@ -224,6 +224,15 @@ TEST_F(FilterConditionDatabaseTest, SelectsTheFilteredRecords) {
 
 TEST_F(FilterConditionDatabaseTest, CommaServerNumbersRunAsPointNumbers) {
     EXPECT_EQ(Ids(FilterCondition(*form_, "FILTER:15|0|0|1,5 .. 5;", kToday, kCommaLocale)), "1,5");
+}
+
+TEST_F(FilterConditionDatabaseTest, DatesOfAnyShortDateFormatSelectTheSameDays) {
+    // The database reads "01/03/2024" month first; the filter means the first of March.
+    const support::TLocale slashes{"dd/mm/yyyy", "hh:nn:ss", '.'};
+    EXPECT_EQ(Ids(FilterCondition(*form_, "FILTER:17|0|0|01/03/2024 .. 12/03/2024;", kToday,
+                                  slashes)),
+              "1,2");
+    EXPECT_EQ(Ids(FilterCondition(*form_, "FILTER:17|0|0|$3;", kToday, slashes)), "1,2,5");
 }
 
 // The list page restricts parents to those with matching children through an exists clause

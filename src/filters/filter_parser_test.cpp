@@ -93,7 +93,7 @@ TEST_F(LookupFilterTest, TranslatesConditionsWithAKnownOwner) {
         {"[Amount] = 1 | [Status] = 2 & [Qty] = 3", "t12.f5=1  or t12.f3='2' and t12.f11=3"},
         {"[Note] == 'x' /* nested in a group */", "t12.f10 containing 'x'"},
         {"[Done] = 1", "t12.f8=1"},
-        {"[Day] = '1.2.2024'", "t12.f9='01.02.2024'"},  // normalised to the short date
+        {"[Day] = '1.2.2024'", "t12.f9='2024-02-01'"},  // read as a date, written as ISO
         {"[Owner] = [Owner]", "t12.f4='7'"},
         {"{[Amount] = 1}", "(t12.f5=1)"},
         {"{{[Amount] = 1} | [Qty] = 2}", "((t12.f5=1)  or t12.f11=2)"},

@@ -3,6 +3,7 @@
 #include "forms/field_values.h"
 #include "forms/form_sql.h"
 #include "forms/form_walk.h"
+#include "support/locale.h"
 
 namespace filters {
 
@@ -15,7 +16,9 @@ bool FieldLiteral(const forms::TovField& field, std::string& value) {
     const bool number = forms::Is<forms::TovCalcEdit>(component) ||
                         forms::Is<forms::TovCounter>(component) ||
                         forms::Is<forms::TovCheckBox>(component);
-    if (!number)
+    if (forms::Is<forms::TovDateEdit>(component))
+        value = SqlDateLiteral(value, support::CurrentLocale());
+    else if (!number)
         value = SqlQuote(value);
     return true;
 }

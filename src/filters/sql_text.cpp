@@ -1,5 +1,7 @@
 #include "filters/sql_text.h"
 
+#include "support/locale_format.h"
+
 namespace filters {
 
 std::string SqlQuote(std::string_view text) {
@@ -11,6 +13,13 @@ std::string SqlQuote(std::string_view text) {
     }
     result += '\'';
     return result;
+}
+
+std::string SqlDateLiteral(std::string_view locale_text, const support::TLocale& locale) {
+    const std::optional<double> date = support::ParseDate(locale, locale_text);
+    if (!date)
+        return SqlQuote(locale_text);
+    return "'" + support::FormatDateTime("yyyy-mm-dd", *date) + "'";
 }
 
 }  // namespace filters
