@@ -520,6 +520,11 @@ void BenchSessionMemory(const std::string& server_program, const std::string& de
     {
         const TServer server(server_program, site, port);
         server.LogIn(1, "admin");  // first session: caches and pools that stay
+        // Each new connection may land on another of the server's connection workers, whose
+        // first login touches its stack and allocator arena: warm them all first with logins
+        // that log out again.
+        for (int i = 0; i < 256; ++i)
+            server.Client().Get("/?logout", {{"Cookie", server.LogIn(1, "admin")}});
         const long before = server.ResidentKiB();
         for (int i = 0; i < kSessionCount; ++i)
             server.LogIn(1, "admin");
