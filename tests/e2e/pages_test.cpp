@@ -89,6 +89,18 @@ const std::string kOrders = R"(object Orders: TovForm
     FieldName = 'Total'
     Expression = '[Sum] * 2'
   end
+  object gbExtra: TovGroupBox
+    TabOrder = 9
+    Left = 400
+    Top = 8
+    Width = 150
+    Height = 60
+    object chUrgent: TovCheckBox
+      TabOrder = 8
+      Id = 9
+      FieldName = 'Urgent'
+    end
+  end
   object grLines: TovGrid
     Left = 10
     Top = 200
@@ -182,7 +194,7 @@ end)";
 
 // Anna's role may delete a line only when it is done. Ben's role has a record filter on
 // Clients that names no field, and may change only orders whose Sum is below 2. Cleo's role
-// sees only the lines that are done.
+// sees only the lines that are done, and not the orders' group box "gbExtra".
 const std::string kSchema = R"(
     create table ov_forms (id integer not null primary key, form blob sub_type text);
     create table ov_users (id integer not null primary key,
@@ -197,10 +209,12 @@ const std::string kSchema = R"(
           <fright form="1" visible="1" adding="1" editing="1" deleting="1"
           editcond="[Sum] &lt; 2"/></role>
           <role id="9" name="T"><fright form="3" visible="1" adding="1" editing="1"
-          deleting="1" selcond="[Done] = 1"/></role></roles>');
+          deleting="1" selcond="[Done] = 1"/><fright form="1" visible="1" editing="1">
+          <cright name="gbExtra" visible="0"/></fright></role></roles>');
     create table t1 (id integer not null primary key, f1 varchar(100), f2 double precision,
                      f3 integer, f4 smallint, f5 blob, f5src varchar(255), f5dest varchar(255),
-                     f5d varchar(255), f6 integer, f7 date, f8 double precision);
+                     f5d varchar(255), f6 integer, f7 date, f8 double precision,
+                     f9 smallint);
     create table t2 (id integer not null primary key, f21 varchar(100));
     create table t3 (id integer not null primary key, pid integer, f31 varchar(100),
                      f32 smallint);
@@ -222,7 +236,7 @@ std::string Fixture(const std::string& line_presets, const std::string& data) {
 const std::string kOrderRows = R"(
     insert into t2 (id, f21) values (1, 'Acme');
     insert into t2 (id, f21) values (2, 'Unused');
-    insert into t1 (id, f1, f2, f3, f4, f5d) values (1, 'A', 1, 1, 1, 'x.txt');
+    insert into t1 (id, f1, f2, f3, f4, f5d, f9) values (1, 'A', 1, 1, 1, 'x.txt', 1);
     insert into t1 (id, f1, f2, f3, f4, f5d) values (2, 'A', 2, null, 0, 'z.txt');
     insert into t1 (id, f1, f2, f3, f4, f5d) values (3, 'B', 3, null, null, 'a<b>.txt');
     insert into t3 (id, pid, f31, f32) values (11, 1, 'bolt', 1);
@@ -531,6 +545,17 @@ TEST_F(PagesTest, ARowIsReachedOnlyThroughItsOwnRecord) {
     const std::string line = Get("/?fm=1&pg=1&rec=3&tbl=3&row=13");
     EXPECT_FALSE(line.starts_with("ERROR")) << line;
     EXPECT_NE(Part(line, "C").find("value=\"screw\""), std::string::npos);
+}
+
+TEST_F(PagesTest, ASaveKeepsTheFieldsOfAGroupTheRoleMayNotSee) {
+    Login(3);
+    const std::string page = Part(Get("/?fm=1&pg=1&rec=1"), "C");
+    EXPECT_EQ(page.find("name=f9"), std::string::npos) << page;  // the box is not on the page
+    EXPECT_EQ(Post("/?fm=1&pg=1&rec=1&post", "f1=A2&f2=1&f4=1"), Redirect("?fm=1&pg=1"));
+    Login(1);
+    const std::string saved = Part(Get("/?fm=1&pg=1&rec=1"), "C");
+    EXPECT_NE(saved.find("name=f1 type=text value=\"A2\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("name=f9 value=\"1\" checked"), std::string::npos) << saved;
 }
 
 TEST_F(PagesTest, AChildGridShowsOnlyTheRowsTheRoleSees) {
