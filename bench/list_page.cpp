@@ -437,12 +437,14 @@ void BenchThumbnailPage(const TServer& server, const std::string& cookie, double
     Load(server, cookie, "/?fm=4", 1, 0.5);
     const double with = Load(server, cookie, "/?fm=3", 1, seconds).Median();
     const double without = Load(server, cookie, "/?fm=4", 1, seconds).Median();
-    std::printf("\nlist of %d records, 1 connection, p50: with thumbnails %.2f ms, without %.2f ms"
-                " (ratio %.2f)\n",
-                kPhotoCount, with, without, with / without);
-    std::printf("  making the thumbnails while listing would decode %d photos of 3000x2000: "
-                "+%.0f ms a page (%.0f ms each)\n",
-                kPhotoCount, kPhotoCount * decode_ms, decode_ms);
+    std::printf(
+        "\nlist of %d records, 1 connection, p50: with thumbnails %.2f ms, without %.2f ms"
+        " (ratio %.2f)\n",
+        kPhotoCount, with, without, with / without);
+    std::printf(
+        "  making the thumbnails while listing would decode %d photos of 3000x2000: "
+        "+%.0f ms a page (%.0f ms each)\n",
+        kPhotoCount, kPhotoCount * decode_ms, decode_ms);
 }
 
 void BenchListPage(const std::string& server_program, double seconds) {

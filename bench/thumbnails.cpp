@@ -51,7 +51,8 @@ void ResetPeakMemory() {
 }
 
 void BenchStoring(int image_count) {
-    const fs::path folder = fs::temp_directory_path() / ("ov_bench_thumbs_" + std::to_string(::getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("ov_bench_thumbs_" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
 

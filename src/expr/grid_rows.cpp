@@ -76,30 +76,7 @@ std::optional<int64_t> RecordIdOf(std::string_view text) {
 
 std::string ChildOrderClause(const forms::TovForm& child) {
     const forms::TovGrid* grid = forms::FindGrid(child, 0);
-    if (!grid) {
-        return {};
-    }
-    std::string keys;
-    for (const auto& entry : grid->SortCols) {
-        if (entry->ColumnIndex < 0 || entry->ColumnIndex >= grid->Columns.Count()) {
-            continue;
-        }
-        const forms::TovField* field =
-            forms::FindField(child, grid->Columns[entry->ColumnIndex]->FieldId);
-        if (!field) {
-            continue;
-        }
-        keys += keys.empty() ? "" : ",";
-        keys += forms::ColumnName(field->Id);
-        // A file field sorts by its display name, as the record list does.
-        if (forms::Is<forms::TovFile>(field)) {
-            keys += "d";
-        }
-        if (entry->Desc) {
-            keys += " desc";
-        }
-    }
-    return keys.empty() ? std::string() : " order by " + keys;
+    return grid ? forms::GridOrderClause(child, *grid) : std::string();
 }
 
 const db::TField& GridColumn(const db::TQuery& rows, const forms::TovField& field,

@@ -229,9 +229,9 @@ TEST_F(FilterConditionDatabaseTest, CommaServerNumbersRunAsPointNumbers) {
 TEST_F(FilterConditionDatabaseTest, DatesOfAnyShortDateFormatSelectTheSameDays) {
     // The database reads "01/03/2024" month first; the filter means the first of March.
     const support::TLocale slashes{"dd/mm/yyyy", "hh:nn:ss", '.'};
-    EXPECT_EQ(Ids(FilterCondition(*form_, "FILTER:17|0|0|01/03/2024 .. 12/03/2024;", kToday,
-                                  slashes)),
-              "1,2");
+    EXPECT_EQ(
+        Ids(FilterCondition(*form_, "FILTER:17|0|0|01/03/2024 .. 12/03/2024;", kToday, slashes)),
+        "1,2");
     EXPECT_EQ(Ids(FilterCondition(*form_, "FILTER:17|0|0|$3;", kToday, slashes)), "1,2,5");
 }
 

@@ -62,18 +62,6 @@ std::string Controls(const TFilterPageContext& context, const forms::TovForm& fo
            Tr(rs::not_) + "</td><td id=null><input type=checkbox value=1>" + Tr(rs::null) + "</td>";
 }
 
-std::string FieldSelector(const forms::TovForm& form) {
-    support::TUtf8StringList<const forms::TovField*> sorted(support::TListOrder::Sorted);
-    for (const forms::TovField* field : FilterableFields(form))
-        sorted.Add(field->FieldName, field);
-    std::string selector = "<select onchange=\"fieldAdd(this)\"><option value=\"\"></option>";
-    for (const auto& item : sorted) {
-        selector +=
-            "<option value=" + std::to_string(item.Object->Id) + ">" + item.Text + "</option>";
-    }
-    return selector + "</select>";
-}
-
 std::string RowHead(const forms::TovField& field, const TFilterItem& item) {
     const std::string id = std::to_string(field.Id);
     return "<tr><td><input type=button value=\"" + Tr(rs::delete_) +
@@ -124,6 +112,18 @@ std::vector<std::string> PostedValues(const host::TRequest& request, const forms
 
 }  // namespace
 
+std::string FieldSelectorHtml(const std::vector<forms::TovField*>& fields) {
+    support::TUtf8StringList<const forms::TovField*> sorted(support::TListOrder::Sorted);
+    for (const forms::TovField* field : fields)
+        sorted.Add(field->FieldName, field);
+    std::string selector = "<select onchange=\"fieldAdd(this)\"><option value=\"\"></option>";
+    for (const auto& item : sorted) {
+        selector +=
+            "<option value=" + std::to_string(item.Object->Id) + ">" + item.Text + "</option>";
+    }
+    return selector + "</select>";
+}
+
 forms::TovForm& ViewableForm(const host::TSession& session, int form_id) {
     forms::TovForm* form = session.FormManager ? session.FormManager->FindForm(form_id) : nullptr;
     if (!form || (session.UserManager && !session.UserManager->MayView(form_id))) {
@@ -163,9 +163,9 @@ TFilterPageParts FilterPageParts(const TFilterPageContext& context, const forms:
         colgroup += "<col width=250px>";
     colgroup += "</colgroup>";
     return {Buttons(list_url), Controls(context, form),
-            FieldSelector(form) + "<input name=cnt value=" + std::to_string(columns) +
-                " style=\"display: none\"><input name=fields value=\"" + ids +
-                "\" type=text style=\"display: none\">",
+            FieldSelectorHtml(FilterableFields(form)) + "<input name=cnt value=" +
+                std::to_string(columns) + " style=\"display: none\"><input name=fields value=\"" +
+                ids + "\" type=text style=\"display: none\">",
             colgroup + rows};
 }
 

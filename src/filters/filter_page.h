@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace db {
 class TDBEngine;
@@ -28,6 +29,10 @@ struct TFilterPageContext {
     db::TDBEngine& Engine;
     host::TSession& Session;
 };
+
+// The drop-down that adds a row for a field (the script's fieldAdd): an empty choice, then the
+// fields by name in the UTF-8 aware order. Shared by the filter and sort pages.
+std::string FieldSelectorHtml(const std::vector<forms::TovField*>& fields);
 
 // The input control(s) of one value of the field, named "f" + id + suffix (and "f" + id + "e" +
 // suffix for a range's upper bound or a combo box's typed text); "" for kinds that cannot be

@@ -30,18 +30,12 @@ forms::TovGrid& ListGrid(forms::TovForm& form) {
     return *grid;
 }
 
-std::string FieldSelector(const forms::TovForm& form) {
-    support::TUtf8StringList<const forms::TovField*> sorted(support::TListOrder::Sorted);
-    for (const forms::TovField* field : forms::GetFields(form)) {
-        if (!forms::Is<forms::TovDBImage>(field))
-            sorted.Add(field->FieldName, field);
-    }
-    std::string selector = "<select onchange=\"fieldAdd(this)\"><option value=\"\"></option>";
-    for (const auto& item : sorted) {
-        selector +=
-            "<option value=" + std::to_string(item.Object->Id) + ">" + item.Text + "</option>";
-    }
-    return selector + "</select>";
+// Every field but pictures may sort the list.
+std::vector<forms::TovField*> SortableFields(const forms::TovForm& form) {
+    std::vector<forms::TovField*> fields = forms::GetFields(form);
+    std::erase_if(fields,
+                  [](const forms::TovField* field) { return forms::Is<forms::TovDBImage>(field); });
+    return fields;
 }
 
 std::string Row(const forms::TovField& field, bool desc) {
@@ -84,7 +78,7 @@ TSortPageParts SortPageParts(const forms::TovForm& form, const forms::TovGrid& g
             "<td id=del><input type=button value=\"" + Tr(rs::delete_) +
                 "\" onclick=\"fieldDel(this)\"></td><td id=desc><input type=checkbox value=1>" +
                 Tr(rs::desc) + "</td>",
-            FieldSelector(form) + "<input name=fields value=\"" + ids +
+            FieldSelectorHtml(SortableFields(form)) + "<input name=fields value=\"" + ids +
                 "\" type=text style=\"display: none\">",
             "<colgroup><col><col><col></colgroup>" + rows};
 }

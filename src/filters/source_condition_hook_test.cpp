@@ -95,7 +95,7 @@ TEST_F(SourceConditionHookTest, ConditionsSelectTheRecordsTheySay) {
         {"DBCOUNT('Items', \"[Name] = 'A'\")", "Integer 1"},
         {"DBGET('Items', 'Name', '[Price] > 100')", "String C"},
         {"DBSUM('Items', 'Price', \"[Name] <> 'C'\")", "Float 50"},
-        {"DBCOUNT('Items', \"[!Note] = 'first'\")", "Integer 3"},  // the parent's field
+        {"DBCOUNT('Items', \"[!Note] = 'first'\")", "Integer 3"},          // the parent's field
         {"DBCOUNT('Items', \"[Customer|Name] = 'Smith'\")", "Integer 2"},  // a lookup path
         {"DBGETID('Items', \"[Customer|Name] = 'Smith' & [Price] > 0\")", "Integer 101"},
         {"DBCOUNT('Items', \"[Name] = 'A' | [Name] = 'B'\")", "Integer 2"},

@@ -114,4 +114,28 @@ std::string FormListSelectSql(const TovForm& form, int skip, int first) {
     return SelectSql(form, skip, first, TContent::Omit);
 }
 
+std::string GridOrderClause(const TovForm& form, const TovGrid& grid) {
+    std::string keys;
+    for (const auto& entry : grid.SortCols) {
+        if (entry->ColumnIndex < 0 || entry->ColumnIndex >= grid.Columns.Count()) {
+            continue;
+        }
+        const TovField* field = FindField(form, grid.Columns[entry->ColumnIndex]->FieldId);
+        if (!field) {
+            continue;
+        }
+        if (!keys.empty()) {
+            keys += ",";
+        }
+        keys += ColumnName(field->Id);
+        if (Is<TovFile>(field)) {
+            keys += "d";
+        }
+        if (entry->Desc) {
+            keys += " desc";
+        }
+    }
+    return keys.empty() ? std::string() : " order by " + keys;
+}
+
 }  // namespace forms

@@ -24,4 +24,8 @@ std::string FormSelectSql(const TovForm& form, int skip, int first);
 // picture or document would cost far more than the rest of the page.
 std::string FormListSelectSql(const TovForm& form, int skip, int first);
 
+// " order by f3,f4d desc" from the grid's sort entries (a file field sorts by its display
+// name); "" without entries. Entries whose column or field is missing are left out.
+std::string GridOrderClause(const TovForm& form, const TovGrid& grid);
+
 }  // namespace forms

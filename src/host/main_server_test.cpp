@@ -161,8 +161,8 @@ TEST_F(ServerTest, AnActionThatChangesDataIsNeverRepeatedAfterTheLogin) {
         SCOPED_TRACE(target);
         EXPECT_FALSE(CookieSet(server_->ServeRequest(Get(target)), kReturnCookie).has_value());
         // Nor from a cookie that was set before.
-        const TAnswer login =
-            server_->ServeRequest(PostLogin("1", "secret", {{"ovreturn", ReturnCookieValue(target)}}));
+        const TAnswer login = server_->ServeRequest(
+            PostLogin("1", "secret", {{"ovreturn", ReturnCookieValue(target)}}));
         EXPECT_EQ(login.Body, RedirectPage("/"));
     }
 }

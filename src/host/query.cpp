@@ -57,6 +57,11 @@ bool IsBare(const TQueryItem& item, std::string_view text) {
     return item.Name.empty() && item.Item == text;
 }
 
+// The action an item names: a bare item's text, or the name of a "name=value" item.
+std::string ActionOf(const TQueryItem& item) {
+    return item.Name.empty() ? item.Item : item.Name;
+}
+
 // What one position of the grammar did with its item.
 enum class TStep { Accepted, Stop };
 
@@ -203,22 +208,19 @@ std::string ParseQuery(const std::vector<TQueryItem>& items, TSession& session) 
         return {};
     if (!ParseItems(items, session))
         return {};
-    const TQueryItem& last = items.back();
-    return last.Name.empty() ? last.Item : last.Name;
+    return ActionOf(items.back());
 }
 
 bool IsChangingAction(std::string_view action) {
     static constexpr std::array<std::string_view, 11> kChanging = {
-        "logout", "new", "del", "post", "imgup", "imgclr", "flup", "flclr", "fltok", "fltpr",
-        "sortok"};
+        "logout", "new",   "del",   "post",  "imgup", "imgclr",
+        "flup",   "flclr", "fltok", "fltpr", "sortok"};
     return std::find(kChanging.begin(), kChanging.end(), action) != kChanging.end();
 }
 
 std::string LastActionOfTarget(std::string_view target) {
     const std::vector<TQueryItem> items = SplitQuery(QueryOfTarget(target));
-    if (items.empty())
-        return {};
-    return items.back().Name.empty() ? items.back().Item : items.back().Name;
+    return items.empty() ? std::string() : ActionOf(items.back());
 }
 
 }  // namespace host

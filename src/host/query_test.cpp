@@ -37,7 +37,7 @@ TEST(ParseQuery, FollowsThePositionalGrammar) {
         {"", "", {}},
         {"fm=3", "fm", {.FormId = 3}},
         {"fm=3&pg=2", "pg", {.FormId = 3, .Page = 2}},
-        {"fm=3&pg=0", "", {.FormId = 3}},   // a page below 1 stops
+        {"fm=3&pg=0", "", {.FormId = 3}},                                 // a page below 1 stops
         {"fm=3&pg=2147483647", "pg", {.FormId = 3, .Page = 50'000'000}},  // past any end
         {"fm=x&pg=1", "", {}},              // no integer: stop at once
         {"fm=3&rec=5", "", {.FormId = 3}},  // "pg" must follow "fm"

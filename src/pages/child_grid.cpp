@@ -45,10 +45,10 @@ std::string HeadHtml(const forms::TovForm& child, const forms::TovGrid* list_gri
 // The parent's "pid" is qualified: a joined lookup form may be a child table with its own.
 // The role's record filter holds here as on the child form's own list: a row the role may not
 // see is not shown, and a filter that cannot be read shows no row.
-std::string RowsSql(TRenderContext& context, forms::TovForm& child,
-                    const forms::TovGrid* list_grid, const std::string& parent_id) {
-    std::string sql = forms::FormListSelectSql(child, 0, 0) + " where " + forms::TableName(child.Id) +
-                      ".pid=" + parent_id;
+std::string RowsSql(TRenderContext& context, forms::TovForm& child, const forms::TovGrid* list_grid,
+                    const std::string& parent_id) {
+    std::string sql = forms::FormListSelectSql(child, 0, 0) + " where " +
+                      forms::TableName(child.Id) + ".pid=" + parent_id;
     const TRoleCondition role = RoleRecordCondition(*context.Page.Session, context.Engine, child);
     if (role.Error) {
         sql += " and 1=0";
@@ -56,7 +56,7 @@ std::string RowsSql(TRenderContext& context, forms::TovForm& child,
         sql += " and " + role.Sql;
     }
     if (list_grid) {
-        sql += GridOrderClause(child, *list_grid);
+        sql += forms::GridOrderClause(child, *list_grid);
     }
     return sql;
 }

@@ -99,7 +99,7 @@ std::string ListSelectSql(const forms::TovForm& form, const forms::TovGrid* grid
         sql += " where " + condition;
     }
     if (grid) {
-        sql += GridOrderClause(form, *grid);
+        sql += forms::GridOrderClause(form, *grid);
     }
     return sql;
 }

@@ -118,31 +118,6 @@ std::string GridHeadCellsHtml(const forms::TovForm& form, const forms::TovGrid& 
     return html;
 }
 
-std::string GridOrderClause(const forms::TovForm& form, const forms::TovGrid& grid) {
-    std::string keys;
-    for (const auto& entry : grid.SortCols) {
-        if (entry->ColumnIndex < 0 || entry->ColumnIndex >= grid.Columns.Count()) {
-            continue;
-        }
-        const forms::TovField* field =
-            forms::FindField(form, grid.Columns[entry->ColumnIndex]->FieldId);
-        if (!field) {
-            continue;
-        }
-        if (!keys.empty()) {
-            keys += ",";
-        }
-        keys += forms::ColumnName(field->Id);
-        if (forms::Is<forms::TovFile>(field)) {
-            keys += "d";
-        }
-        if (entry->Desc) {
-            keys += " desc";
-        }
-    }
-    return keys.empty() ? std::string() : " order by " + keys;
-}
-
 std::string RecordCellHtml(host::THtmlShow& page, const forms::TovForm& form,
                            const forms::TovField& field, const db::TQuery& data, TGridPlace place) {
     return "<td>" + CellText(page, form, field, data, place) + "</td>";

@@ -31,10 +31,6 @@ std::string GridColumnsHtml(const forms::TovGrid& grid);
 std::string GridHeadCellsHtml(const forms::TovForm& form, const forms::TovGrid& grid,
                               TGridPlace place);
 
-// " order by f3,f4d desc" from the grid's sort entries (a file field sorts by its display
-// name); "" without entries. Entries whose column or field is missing are left out.
-std::string GridOrderClause(const forms::TovForm& form, const forms::TovGrid& grid);
-
 // "<td>…</td>" of the field in the current row of `data` (the form's FormSelectSql result).
 // An image field's thumbnail is copied from its stored column into the session's cache folder.
 std::string RecordCellHtml(host::THtmlShow& page, const forms::TovForm& form,

@@ -35,9 +35,9 @@ std::mutex& LogMutex() {
 std::string FormatLogLine(const TLogMoment& moment, const TLocale& locale,
                           std::string_view class_name, std::string_view message) {
     // The pages' formatter, so that "m" after an hour means minutes here too.
-    const double date_time = ComposeDateTime(
-        EncodeDate(moment.Year, moment.Month, moment.Day).value_or(0),
-        EncodeTime(moment.Hour, moment.Minute, moment.Second).value_or(0));
+    const double date_time =
+        ComposeDateTime(EncodeDate(moment.Year, moment.Month, moment.Day).value_or(0),
+                        EncodeTime(moment.Hour, moment.Minute, moment.Second).value_or(0));
     std::string line = FormatDateTime(locale.ShortDateFormat, date_time);
     if (moment.Hour != 0 || moment.Minute != 0 || moment.Second != 0) {
         line += ' ';

@@ -128,7 +128,9 @@ TEST_F(SettingsFileTest, SaveKeepsUnknownKeysSectionsAndComments) {
 }
 
 TEST_F(SettingsFileTest, AByteOrderMarkBeforeTheFirstSectionIsPassedOver) {
-    Write("\xEF\xBB\xBF[General]\r\nDatabase=data/app.fdb\r\nRemoteDB=1\r\n[Server]\r\nPort=8080\r\n");
+    Write(
+        "\xEF\xBB\xBF[General]\r\nDatabase=data/"
+        "app.fdb\r\nRemoteDB=1\r\n[Server]\r\nPort=8080\r\n");
     TAppSettings settings = LoadFile();
     EXPECT_EQ(settings.Database, "data/app.fdb");
     EXPECT_TRUE(settings.RemoteDB);

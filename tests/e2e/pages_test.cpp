@@ -532,9 +532,12 @@ TEST_F(PagesTest, ARowIsReachedOnlyThroughItsOwnRecord) {
     // Line 13 belongs to order 3, line 11 to order 1; form 2 has no child table, and the lines
     // form is no top-level form.
     const char* const forged[] = {
-        "/?fm=1&pg=1&rec=1&tbl=3&row=13", "/?fm=1&pg=1&rec=1&tbl=3&row=13&del",
-        "/?fm=2&pg=1&rec=1&tbl=3&row=11", "/?fm=2&pg=1&rec=1&tbl=3&new",
-        "/?fm=3&pg=1&rec=13",             "/?fm=3&pg=1&rec=13&del",
+        "/?fm=1&pg=1&rec=1&tbl=3&row=13",
+        "/?fm=1&pg=1&rec=1&tbl=3&row=13&del",
+        "/?fm=2&pg=1&rec=1&tbl=3&row=11",
+        "/?fm=2&pg=1&rec=1&tbl=3&new",
+        "/?fm=3&pg=1&rec=13",
+        "/?fm=3&pg=1&rec=13&del",
     };
     for (const char* target : forged) {
         EXPECT_TRUE(Get(target).starts_with("ERROR Access denied")) << target;
