@@ -36,7 +36,6 @@
 #include "db/db_engine.h"
 #include "db/testing/free_port.h"
 #include "files/image_codec.h"
-#include "files/stored_content.h"
 #include "forms/form_sql.h"
 #include "forms/lfm_parser.h"
 #include "sample_photo.h"
@@ -235,12 +234,7 @@ double StorePhotos(db::TDBEngine& engine, const fs::path& folder) {
         const db::TValue title("Photo " + std::to_string(id));
         engine.ExecuteStatement("insert into t3 (id, f31) values (?, ?)", {db::TValue(id), title});
         engine.ExecuteStatement("insert into t4 (id, f41) values (?, ?)", {db::TValue(id), title});
-        const auto row = engine.OpenQuery(
-            "select id, f32, f32src, f32dest, f32thumb from t3 where id = ?", {db::TValue(id)});
-        row->Edit();
-        files::StoreImage(photo, field, *row);
-        row->Post();
-        engine.ApplyQuery(*row);
+        bench::StorePhotoInRow(engine, "t3", id, field, photo);
     }
     engine.Commit();
     fs::remove(photo);

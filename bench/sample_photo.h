@@ -1,5 +1,5 @@
 #pragma once
-// A camera-sized JPEG made in memory for the picture benchmarks: smooth colour fields with fine
+// Pictures for the benchmarks. A camera-sized JPEG made in memory: smooth colour fields with fine
 // noise, so the file has the size and the decoding cost of a real photo (a flat colour would
 // compress to almost nothing and decode far faster than anything a user uploads).
 
@@ -10,6 +10,12 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "db/db_engine.h"
+#include "db/query.h"
+#include "files/stored_content.h"
+#include "forms/components.h"
+#include "forms/form_sql.h"
 
 namespace bench {
 
@@ -33,6 +39,21 @@ inline std::string SamplePhotoJpeg(int width, int height, unsigned seed) {
         },
         &bytes, width, height, 3, rgb.data(), 90);
     return bytes;
+}
+
+// Stores the picture file `source` in the image field of row `id` of `table` as an upload
+// does (picture and thumbnail); the caller commits.
+inline void StorePhotoInRow(db::TDBEngine& engine, const std::string& table, int id,
+                            const forms::TovDBImage& field, const std::string& source) {
+    const std::string column = forms::ColumnName(field.Id);
+    const auto row =
+        engine.OpenQuery("select id, " + column + ", " + column + "src, " + column + "dest, " +
+                             column + "thumb from " + table + " where id = ?",
+                         {db::TValue(id)});
+    row->Edit();
+    files::StoreImage(source, field, *row);
+    row->Post();
+    engine.ApplyQuery(*row);
 }
 
 }  // namespace bench

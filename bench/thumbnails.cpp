@@ -17,7 +17,6 @@
 
 #include "db/db_engine.h"
 #include "files/image_codec.h"
-#include "files/stored_content.h"
 #include "forms/components.h"
 #include "sample_photo.h"
 
@@ -91,12 +90,7 @@ void BenchStoring(int image_count) {
     const auto start = TClock::now();
     for (int id = 1; id <= image_count; ++id) {
         engine.ExecuteStatement("insert into t1 (id) values (?)", {db::TValue(id)});
-        const auto row = engine.OpenQuery(
-            "select id, f1, f1src, f1dest, f1thumb from t1 where id = ?", {db::TValue(id)});
-        row->Edit();
-        files::StoreImage(photos[id % kDistinctPhotos], field, *row);
-        row->Post();
-        engine.ApplyQuery(*row);
+        bench::StorePhotoInRow(engine, "t1", id, field, photos[id % kDistinctPhotos]);
         engine.Commit();
     }
     const double seconds = SecondsSince(start);
